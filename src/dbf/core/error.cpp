@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "dbf/core/error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace bora::dbf {
+namespace {
+
+std::string summary(const ErrorInfo& info)
+{
+    std::string text = info.subsystem.empty() ? "???" : info.subsystem;
+    text += "/" + std::to_string(info.subCode ? info.subCode : info.genCode);
+    if (!info.description.empty())
+        text += "  " + info.description;
+    if (!info.fileName.empty())
+        text += ": " + info.fileName;
+    else if (!info.operation.empty())
+        text += ": " + info.operation;
+    return text;
+}
+
+} // namespace
+
+int osCodeFromErrno(int err)
+{
+    switch (err) {
+    case 0: return oscode::kNone;
+    case ENOENT: return oscode::kFileNotFound;
+    case ENOTDIR: return oscode::kPathNotFound;
+    case EACCES:
+    case EPERM: return oscode::kAccessDenied;
+    case EROFS: return oscode::kWriteProtected;
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE: return oscode::kNotReady;
+    case EIO: return oscode::kGeneralFailure;
+    case EAGAIN: return oscode::kLockViolation;
+    case ENOSPC:
+    case EDQUOT: return oscode::kDiskFull;
+    case EMLINK:
+    case ENAMETOOLONG: return oscode::kCannotMake;
+    default: return -err;
+    }
+}
+
+Error::Error(ErrorInfo info, std::source_location where)
+    : std::runtime_error(summary(info)), m_info(std::move(info)), m_where(where)
+{
+}
+
+void throwCorrupt(const std::string& fileName, std::uint64_t offset, const std::string& description,
+                  std::source_location where)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kCorruption;
+    info.subCode = subcode::kCorruption;
+    info.description = description;
+    info.fileName = fileName;
+    info.fileOffset = offset;
+    throw Error(std::move(info), where);
+}
+
+void throwOsError(int genCode, int err, const std::string& fileName, const std::string& operation,
+                  std::source_location where)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = genCode;
+    info.osCode = osCodeFromErrno(err);
+    if (err == ENOSPC || err == EDQUOT)
+        info.subCode = subcode::kDiskFull;
+    info.description = std::strerror(err);
+    info.fileName = fileName;
+    info.operation = operation;
+    throw Error(std::move(info), where);
+}
+
+} // namespace bora::dbf
