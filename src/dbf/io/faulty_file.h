@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// A File wrapper for tests that makes chosen reads, writes, syncs or truncations fail.
+#pragma once
+
+#include "dbf/io/file.h"
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
+namespace bora::dbf::io {
+
+// What to break. Counters count calls on every file opened through the same plan whose path
+// ends with pathSuffix (empty: every file). A negative "after" never fails; 0 fails the next
+// call, 1 lets one call through first, and so on. Once triggered a fault stays on until the
+// test changes the plan.
+struct FaultPlan {
+    std::string pathSuffix;
+    int failWritesAfter = -1;
+    int writeErrno = ENOSPC;
+    bool shortWrite = true;  // write half of the bytes before failing, as a full disk does
+    int failReadsAfter = -1;
+    int readErrno = EIO;
+    int failSyncsAfter = -1;
+    int failTruncatesAfter = -1;
+    int failOpensAfter = -1;
+    int openErrno = EACCES;
+
+    int writes = 0;
+    int reads = 0;
+    int syncs = 0;
+    int truncates = 0;
+    int opens = 0;
+};
+
+class FaultyFile final : public File {
+public:
+    FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultPlan> plan);
+
+    const std::string& path() const override { return m_inner->path(); }
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t size) override;
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override;
+    std::uint64_t size() override { return m_inner->size(); }
+    void truncate(std::uint64_t size) override;
+    void sync() override;
+    bool tryLock(std::int64_t offset, std::int64_t length, LockKind kind) override;
+    void unlock(std::int64_t offset, std::int64_t length) override { m_inner->unlock(offset, length); }
+    bool isLockedByOther(std::int64_t offset, std::int64_t length, LockKind kind) override;
+
+private:
+    bool applies() const;
+
+    std::unique_ptr<File> m_inner;
+    std::shared_ptr<FaultPlan> m_plan;
+};
+
+// Opens through inner and wraps every file in a FaultyFile that follows plan.
+FileOpener faultyOpener(std::shared_ptr<FaultPlan> plan, FileOpener inner = posixOpener());
+
+} // namespace bora::dbf::io
