@@ -34,6 +34,8 @@ std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget
         delete widget;
         throwTemplateError(resourceName, "dialog template is not a dialog");
     }
+    // The resource name identifies the dialog to the scripted user and in messages.
+    dialog->setObjectName(resourceName);
     if (parent)
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
     return std::unique_ptr<QDialog>(dialog);

@@ -11,7 +11,7 @@ namespace bora::kit {
 // Name of the dynamic property that carries a control's numeric id in a template.
 inline constexpr char kControlIdProperty[] = "id";
 
-// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog.
+// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog whose objectName is resourceName.
 // Throws bora::dbf::Error when the template is missing or is not a dialog (a programming error).
 std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget* parent = nullptr);
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The single door for every modal interaction, where a test can put a scripted user in place of a person.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace bora::kit {
+
+enum class ModalKind {
+    Dialog,   // a dialog from a template or any other QDialog
+    Message,  // a QMessageBox (message or question)
+    OpenFile, // a request for an existing file name
+    SaveFile, // a request for a file name to write
+};
+
+// What appeared on screen, as the scripted user sees it.
+struct ModalEvent {
+    ModalKind kind = ModalKind::Dialog;
+    QString name;   // the dialog's objectName (the template's resource name)
+    QString title;  // the window title
+    QString text;   // a message box's text; a file dialog's starting folder
+    QString filter; // a file dialog's name filter
+};
+
+// A stand-in for the person at the keyboard. Installed by tests; absent in normal runs.
+class ModalUser {
+public:
+    virtual ~ModalUser() = default;
+    // Acts on the dialog while it is shown modally (inside its event loop): types, picks, presses.
+    // A dialog still open when act returns is reported through leftOpen and rejected.
+    virtual void act(QDialog& dialog, const ModalEvent& event) = 0;
+    // Answers a file dialog; an empty string means the person cancelled.
+    virtual QString chooseFile(const ModalEvent& event) = 0;
+    // Reports a dialog that act left open.
+    virtual void leftOpen(const ModalEvent& event) = 0;
+};
+
+// Installs user in place of the person (nullptr restores the person). Returns the previous one.
+ModalUser* setModalUser(ModalUser* user);
+ModalUser* modalUser();
+
+// Describes a dialog as a modal event (kind, name, title, message text).
+ModalEvent describeModal(const QDialog& dialog);
+
+// Shows dialog modally and returns its result code, like QDialog::exec.
+int runModal(QDialog& dialog);
+
+// File name chosen by the person (or the scripted user); empty when cancelled.
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder = {},
+                        const QString& filter = {});
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder = {},
+                        const QString& filter = {});
+
+} // namespace bora::kit
