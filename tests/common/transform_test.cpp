@@ -89,6 +89,24 @@ TEST(Transform, FitsPictureAgreesWithTheStars)
     EXPECT_FALSE(fitsPicture(-5, Picture::parse("9")));
 }
 
+TEST(Transform, ReadNumberUndoesTheShownText)
+{
+    const Picture amount = Picture::parse("@ZE 99,999,999.99");
+    for (const double v : {0.0, 1234.5, -1234.57, 99999999.99, 0.07}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(readNumber(transform(Value(v), amount), amount), v);
+    }
+    EXPECT_EQ(readNumber("1234,5", amount), 1234.5);    // typed with the decimal comma
+    EXPECT_EQ(readNumber("  -12", amount), -12.0);
+    EXPECT_EQ(readNumber("", amount), 0.0);
+    EXPECT_EQ(readNumber(" 5%", Picture::parse("@Z 99%")), 5.0);
+    EXPECT_EQ(readNumber("1,234.5", Picture::parse("99,999.99")), 1234.5);
+    for (const char* bad : {"12a", "1-2", "1,2,3", "-", "1.234.5x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(readNumber(bad, amount), std::nullopt);
+    }
+}
+
 TEST(Transform, TextsThroughTemplates)
 {
     struct Case {

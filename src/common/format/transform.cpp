@@ -5,6 +5,7 @@
 #include "common/format/decimal_rounding.h"
 #include "common/validation/text_rules.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -139,6 +140,26 @@ std::string transform(const dbf::Value& value, const Picture& picture)
 std::string transform(const dbf::Value& value, std::string_view picture)
 {
     return transform(value, Picture::parse(picture));
+}
+
+std::optional<double> readNumber(std::string_view text, const Picture& picture)
+{
+    std::string plain;
+    for (const char c : text) {
+        if (c == decimalMark(picture))
+            plain += '.';
+        else if (isAsciiDigit(c) || (c == '-' && plain.empty()))
+            plain += c;
+        else if (c != ' ' && c != thousandsMark(picture) && picture.templateText().find(c) == std::string::npos)
+            return std::nullopt;
+    }
+    if (plain.empty())
+        return 0.0;
+    double value = 0;
+    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (res.ec != std::errc() || res.ptr != plain.data() + plain.size())
+        return std::nullopt;
+    return value;
 }
 
 bool fitsPicture(double number, const Picture& picture)

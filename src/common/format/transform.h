@@ -5,6 +5,7 @@
 #include "common/format/picture.h"
 #include "dbf/core/value.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ namespace bora::common {
 // Dates: "dd/mm/yyyy", the empty date "  /  /    ". Logicals: "T" or "F". Nil: "".
 std::string transform(const dbf::Value& value, const Picture& picture);
 std::string transform(const dbf::Value& value, std::string_view picture);
+
+// Reads back a number shown or typed under the picture: blanks, thousands marks and the
+// template's literal characters are skipped, the decimal mark ("," under E, else ".") is the
+// point, and a leading '-' makes it negative. Blank text is 0; anything else is nullopt.
+std::optional<double> readNumber(std::string_view text, const Picture& picture);
 
 // Whether a number fits the picture's template (false when transform would show '*').
 bool fitsPicture(double number, const Picture& picture);
