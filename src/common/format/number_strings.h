@@ -28,6 +28,7 @@ std::string ZSTR(const dbf::Value& value, std::optional<int> width = std::nullop
 // The number with thousands separators and two decimals, picture "@E " + digitMask(width - 2)
 // + ".99". Without a width: 10 when the integer part is 10 wide, else that width + 2; a width of
 // 20 is taken as 10. Prices and computed amounts therefore get "@E 99,999,999.99".
+// REQUIRES: value is a number (for ZSTR too).
 std::string ENSTR(const dbf::Value& value, std::optional<int> width = std::nullopt);
 
 } // namespace bora::common
