@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: MIT
+// Opening, creating, reading and writing DBF tables, with share modes and byte-range locks.
+#include "dbf/table/dbf_table.h"
+
+#include "dbf/core/error.h"
+#include "dbf/io/byte_order.h"
+#include "dbf/io/lock_layout.h"
+#include "dbf/table/dbf_format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <filesystem>
+
+namespace bora::dbf::table {
+namespace {
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return text;
+}
+
+[[noreturn]] void sharingViolation(const std::string& path, bool shared)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kOpen;
+    info.osCode = oscode::kSharingViolation;
+    info.description = shared ? "table is open exclusively elsewhere" : "table is open elsewhere";
+    info.fileName = path;
+    info.operation = "open";
+    info.canDefault = true;
+    throw Error(std::move(info));
+}
+
+// Opens for writing where possible even when the table is only read, because exclusive
+// byte-range locks need a descriptor open for writing; falls back to read-only access.
+std::unique_ptr<io::File> openDbf(const io::FileOpener& opener, const std::string& path, bool readOnly)
+{
+    if (!readOnly)
+        return opener(path, io::OpenMode::ReadWrite);
+    try {
+        return opener(path, io::OpenMode::ReadWrite);
+    } catch (const Error& e) {
+        if (e.info().osCode != oscode::kAccessDenied && e.info().osCode != oscode::kWriteProtected)
+            throw;
+    }
+    return opener(path, io::OpenMode::ReadOnly);
+}
+
+} // namespace
+
+std::string tablePath(const std::string& path)
+{
+    std::filesystem::path p(path);
+    std::string name = upper(p.filename().string());
+    if (!std::filesystem::path(name).has_extension())
+        name += ".DBF";
+    return (p.parent_path() / name).string();
+}
+
+std::string memoPathFor(const std::string& tablePath)
+{
+    return std::filesystem::path(tablePath).replace_extension(".DBT").string();
+}
+
+DbfTable::DbfTable(std::unique_ptr<io::File> file, OpenOptions options) : m_file(std::move(file)), m_options(options) {}
+
+DbfTable::~DbfTable() = default;
+
+std::string DbfTable::create(const io::FileOpener& opener, const std::string& path, std::vector<FieldDef> fields)
+{
+    const DbfHeader header = DbfHeader::forStructure(std::move(fields), Date::today());
+    const std::string dbfPath = tablePath(path);
+    std::string bytes = header.serialize();
+    bytes.push_back(static_cast<char>(kEndOfFile));
+    auto file = opener(dbfPath, io::OpenMode::Create);
+    file->writeAt(0, bytes.data(), bytes.size());
+    file->sync();
+    if (header.hasMemoFields())
+        memo::MemoFile::create(opener, memoPathFor(dbfPath))->sync();
+    return dbfPath;
+}
+
+std::unique_ptr<DbfTable> DbfTable::open(const io::FileOpener& opener, const std::string& path, OpenOptions options)
+{
+    const std::string dbfPath = tablePath(path);
+    std::unique_ptr<DbfTable> table(new DbfTable(openDbf(opener, dbfPath, options.readOnly), options));
+    table->m_opener = opener;
+    table->takeShareLock();
+    table->loadHeader();
+    if (table->m_header.memoKind() != MemoKind::None)
+        table->m_memo = memo::MemoFile::open(opener, memoPathFor(dbfPath), table->m_header.memoKind(), options.readOnly);
+    return table;
+}
+
+void DbfTable::takeShareLock()
+{
+    const auto kind = m_options.shared ? io::LockKind::Shared : io::LockKind::Exclusive;
+    if (!m_file->tryLock(io::kShareByte, 1, kind))
+        sharingViolation(path(), m_options.shared);
+}
+
+void DbfTable::loadHeader()
+{
+    char first[dbfheader::kSize];
+    const std::size_t got = m_file->readAt(0, first, sizeof first);
+    const std::uint16_t length = headerLengthOf(std::string_view(first, got), path());
+    std::string bytes(length, '\0');
+    m_file->readExact(0, bytes.data(), bytes.size(), "DBF header");
+    m_header = DbfHeader::parse(bytes, path());
+    checkCount(m_header.recordCount, m_file->size());
+    m_cachedCount = m_header.recordCount;
+}
+
+// The file must hold every counted record. It may hold one record more (and its end mark):
+// another process is appending, or an append was cut off before it wrote the new count;
+// the next append writes over it. Anything else means the count or the file is damaged.
+void DbfTable::checkCount(std::uint32_t count, std::uint64_t size) const
+{
+    const std::uint64_t need = m_header.headerLength + std::uint64_t{count} * m_header.recordLength;
+    if (size < need || size > need + m_header.recordLength + 1)
+        throwCorrupt(path(), dbfheader::kRecordCount,
+                     "record count " + std::to_string(count) + " needs " + std::to_string(need) +
+                         " bytes but the file has " + std::to_string(size));
+}
+
+std::uint32_t DbfTable::recordCount()
+{
+    if (!m_options.shared)
+        return m_cachedCount;
+    unsigned char bytes[4];
+    m_file->readExact(dbfheader::kRecordCount, bytes, sizeof bytes, "DBF header");
+    const std::uint32_t count = io::getU32le(bytes);
+    checkCount(count, m_file->size());
+    return count;
+}
+
+RecordSite DbfTable::site(std::uint32_t recno) const
+{
+    return RecordSite{&m_file->path(), m_header.recordOffset(recno)};
+}
+
+void DbfTable::readRecord(std::uint32_t recno, RecordBuffer& buffer)
+{
+    buffer.bytes().resize(m_header.recordLength);
+    m_file->readExact(m_header.recordOffset(recno), buffer.bytes().data(), m_header.recordLength, "DBF record");
+    const char flag = buffer.bytes()[0];
+    if (flag != kLiveFlag && flag != kDeletedFlag)
+        throwCorrupt(path(), m_header.recordOffset(recno),
+                     "record " + std::to_string(recno) + " has deletion flag " + std::to_string(flag & 0xFF));
+}
+
+void DbfTable::requireWritable(const char* operation) const
+{
+    if (m_options.readOnly)
+        throwOsError(gencode::kWrite, EACCES, path(), operation);
+}
+
+void DbfTable::stampDate()
+{
+    if (m_dateStamped)
+        return;
+    unsigned char date[3];
+    putUpdateDate(date, Date::today());
+    m_file->writeAt(dbfheader::kUpdateYear, date, sizeof date);
+    m_dateStamped = true;
+}
+
+void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
+{
+    requireWritable("write record");
+    m_file->writeAt(m_header.recordOffset(recno), buffer.bytes().data(), buffer.bytes().size());
+    stampDate();
+}
+
+void DbfTable::writeAppended(std::uint32_t recno, const RecordBuffer& buffer)
+{
+    requireWritable("append");
+    std::string bytes = buffer.bytes();
+    bytes.push_back(static_cast<char>(kEndOfFile));
+    m_file->writeAt(m_header.recordOffset(recno), bytes.data(), bytes.size());
+    // Date and count in one write, after the record: a reader never counts a record that is
+    // not on disk yet.
+    unsigned char head[7];
+    putUpdateDate(head, Date::today());
+    io::putU32le(head + 3, recno);
+    m_file->writeAt(dbfheader::kUpdateYear, head, sizeof head);
+    m_dateStamped = true;
+    m_cachedCount = recno;
+}
+
+Value DbfTable::value(const RecordBuffer& buffer, int index, std::uint32_t recno)
+{
+    const FieldDef& field = m_header.fields.at(static_cast<std::size_t>(index));
+    if (field.type != 'M')
+        return decodeField(field, buffer.raw(field), site(recno));
+    const std::uint32_t block = decodeMemoBlock(field, buffer.raw(field), site(recno));
+    if (block != 0 && !m_memo)
+        throwCorrupt(path(), site(recno).offset, "memo field " + field.name + " without a memo file");
+    return block == 0 ? std::string() : m_memo->read(block);
+}
+
+void DbfTable::assign(RecordBuffer& buffer, int index, const Value& value)
+{
+    const FieldDef& field = m_header.fields.at(static_cast<std::size_t>(index));
+    if (field.type != 'M') {
+        buffer.setRaw(field, encodeField(field, value));
+        return;
+    }
+    if (!value.isNil() && !value.isText()) {
+        ErrorInfo info;
+        info.subsystem = "DBFCDX";
+        info.genCode = gencode::kArgument;
+        info.description = "field " + field.name + ": a memo field takes text";
+        info.operation = "replace";
+        throw Error(std::move(info));
+    }
+    requireWritable("memo write");
+    const std::uint32_t old = decodeMemoBlock(field, buffer.raw(field), RecordSite{&m_file->path(), 0});
+    const std::uint32_t block = m_memo->write(old, value.isNil() ? std::string_view() : value.text(), m_options.shared);
+    buffer.setRaw(field, encodeMemoBlock(block));
+}
+
+bool DbfTable::tryLockAppend()
+{
+    return m_file->tryLock(io::kAppendByte, 1, io::LockKind::Exclusive);
+}
+
+void DbfTable::unlockAppend()
+{
+    m_file->unlock(io::kAppendByte, 1);
+}
+
+bool DbfTable::tryLockRecord(std::uint32_t recno)
+{
+    return m_file->tryLock(io::recordByte(recno), 1, io::LockKind::Exclusive);
+}
+
+void DbfTable::unlockRecord(std::uint32_t recno)
+{
+    m_file->unlock(io::recordByte(recno), 1);
+}
+
+bool DbfTable::tryLockFile()
+{
+    return m_file->tryLock(io::kFileLockStart, io::kFileLockLen, io::LockKind::Exclusive);
+}
+
+void DbfTable::unlockAll()
+{
+    m_file->unlock(io::kFileLockStart, io::kFileLockLen);
+}
+
+void DbfTable::sync()
+{
+    m_file->sync();
+    if (m_memo)
+        m_memo->sync();
+}
+
+} // namespace bora::dbf::table

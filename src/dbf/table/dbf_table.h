@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// An open DBF table: its files, header, record I/O, memo values, share mode and locks.
+#pragma once
+
+#include "dbf/io/file.h"
+#include "dbf/memo/memo_file.h"
+#include "dbf/table/dbf_header.h"
+#include "dbf/table/record_buffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bora::dbf::table {
+
+struct OpenOptions {
+    bool shared = true;
+    bool readOnly = false;
+};
+
+// The file names of a table: the directory part is kept, the file name is upper-cased and
+// given ".DBF" when it has no extension; the memo file is the same name with ".DBT".
+std::string tablePath(const std::string& path);
+std::string memoPathFor(const std::string& tablePath);
+
+// Low-level access to one opened table. It knows nothing of navigation: WorkArea builds the
+// record pointer, BOF/EOF and the lock rules on top of it. In shared mode nothing is kept
+// between calls: the record count is re-read (and checked against the file size) each time.
+class DbfTable {
+public:
+    // Creates the table files (the memo file too when a field is M) and returns the DBF path.
+    // Existing files are overwritten. Throws bora::dbf::Error.
+    static std::string create(const io::FileOpener& opener, const std::string& path, std::vector<FieldDef> fields);
+
+    // Opens the table (and its memo file). Shared: fails while another opening holds it
+    // exclusively; exclusive: fails while anybody else has it open. That failure is an Error
+    // with gencode kOpen, oscode kSharingViolation and canDefault, so that the caller may retry.
+    // A damaged header is throwCorrupt; a missing file is an OS error (gencode kOpen).
+    static std::unique_ptr<DbfTable> open(const io::FileOpener& opener, const std::string& path, OpenOptions options);
+
+    ~DbfTable();
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    const std::string& path() const { return m_file->path(); }
+    const DbfHeader& header() const { return m_header; }
+    bool isShared() const { return m_options.shared; }
+    bool isReadOnly() const { return m_options.readOnly; }
+    memo::MemoFile* memo() { return m_memo.get(); }
+
+    // The number of records on disk (the count in the header). A count that the file size
+    // cannot hold is throwCorrupt.
+    std::uint32_t recordCount();
+
+    // REQUIRES: 1 <= recno <= recordCount(). A short record is throwCorrupt.
+    void readRecord(std::uint32_t recno, RecordBuffer& buffer);
+    // REQUIRES: 1 <= recno <= recordCount(), a writable table, the record locked when shared.
+    void writeRecord(std::uint32_t recno, const RecordBuffer& buffer);
+    // Writes record recno = recordCount() + 1, the end-of-file mark and the new count.
+    // REQUIRES: the append lock (or file lock) when shared.
+    void writeAppended(std::uint32_t recno, const RecordBuffer& buffer);
+
+    // Value of field index in buffer (memo fields read from the memo file). recno names the
+    // record in error messages. Throws throwCorrupt on a damaged value.
+    Value value(const RecordBuffer& buffer, int index, std::uint32_t recno);
+    // Stores value in buffer; a memo is written to the memo file at once and the buffer gets
+    // its block. Throws bora::dbf::Error (gencode kArgument) on a wrong type or overflow.
+    void assign(RecordBuffer& buffer, int index, const Value& value);
+
+    // Byte-range locks of the lock layout (ordinary results, never thrown for a refusal).
+    [[nodiscard]] bool tryLockAppend();
+    void unlockAppend();
+    [[nodiscard]] bool tryLockRecord(std::uint32_t recno);
+    void unlockRecord(std::uint32_t recno);
+    [[nodiscard]] bool tryLockFile();
+    // Frees the file lock, the append lock and every record lock of this opening.
+    void unlockAll();
+
+    // Removes the records marked deleted and rewrites the memo file with only the memos of
+    // the remaining records. REQUIRES: opened exclusively and writable (else Error kOpen).
+    void pack();
+
+    void sync();
+
+private:
+    DbfTable(std::unique_ptr<io::File> file, OpenOptions options);
+    void takeShareLock();
+    void loadHeader();
+    void checkCount(std::uint32_t count, std::uint64_t size) const;
+    void stampDate();
+    void requireWritable(const char* operation) const;
+    RecordSite site(std::uint32_t recno) const;
+    template <typename Visit>
+    void forEachRecord(Visit visit);
+    void copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>& newBlocks);
+    std::uint32_t compactRecords(const std::vector<std::uint32_t>& newBlocks);
+
+    std::unique_ptr<io::File> m_file;
+    std::unique_ptr<memo::MemoFile> m_memo;
+    io::FileOpener m_opener;
+    OpenOptions m_options;
+    DbfHeader m_header;
+    std::uint32_t m_cachedCount = 0;  // exclusive mode only
+    bool m_dateStamped = false;
+
+    friend class TablePacker;
+};
+
+} // namespace bora::dbf::table

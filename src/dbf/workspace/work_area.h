@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// A numbered work area: one open table under an alias, its record pointer, buffer and locks.
+#pragma once
+
+#include "dbf/core/value.h"
+#include "dbf/table/dbf_table.h"
+#include "dbf/workspace/record_hooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace bora::dbf::workspace {
+
+// The record pointer follows xBase rules. goTop/goBottom/skip pass over deleted records while
+// deletedHidden() is on; past the last record the area is at end of file (eof(), recno() =
+// record count + 1, every field blank); skipping back before the first record leaves it on the
+// first with bof(). Every navigation first commits a changed buffer, then reads the record
+// afresh from disk, so a record another process committed is what the next navigation shows.
+//
+// Locks (shared tables; an exclusive table needs none and every lock call succeeds):
+// - lockRecord: without the file lock, first releases this area's other record locks; with
+//   the file lock it succeeds at once and the file lock stays held.
+// - lockFile: first releases this area's record locks; succeeds only when no other opening
+//   holds any lock on the table (record, file or append lock).
+// - append: with the file lock it appends at once; without it, it takes the append lock
+//   (failure: Error gencode kAppendLock, canDefault), releases the area's record locks and
+//   leaves the new record locked.
+// - unlockAll frees everything; close frees everything.
+// Writing (putField, deleteRecord, recall) needs the current record locked, the file lock,
+// or exclusive use: otherwise Error gencode kLock. A read-only table refuses every write.
+//
+// Index layer hook: setObserver receives every record write (commit, delete, recall,
+// append) through RecordObserver, in the single place where records are written
+// (writeBuffer, appendBlank). setOrder makes goTop/goBottom/skip follow a NavigationOrder
+// instead of record numbers; the natural order is used when it is null.
+class WorkArea {
+public:
+    WorkArea(int number, std::string alias, std::unique_ptr<table::DbfTable> table);
+    ~WorkArea();
+
+    int number() const { return m_number; }
+    const std::string& alias() const { return m_alias; }
+    table::DbfTable& table() { return *m_table; }
+
+    // Navigation.
+    void goTop();
+    void goBottom();
+    // Positions on record recno whatever its deletion mark; out of range: end of file.
+    void goTo(std::uint32_t recno);
+    // Moves count visible records forward (negative: back); skip(0) re-reads the record.
+    void skip(std::int64_t count = 1);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    std::uint32_t recno() const { return m_recno; }
+
+    // Records on disk (deleted ones included), read afresh in shared mode.
+    std::uint32_t recordCount();
+    // Records that navigation reaches from top to bottom in the current order.
+    std::uint64_t countVisible();
+
+    // Fields of the current record.
+    int fieldCount() const;
+    const table::FieldDef& field(int index) const;
+    std::optional<int> fieldIndex(std::string_view name) const;
+    // REQUIRES: 0 <= index < fieldCount(). At end of file: the blank value of the field.
+    Value fieldValue(int index);
+    // Throws Error (gencode kArgument) for an unknown name.
+    Value fieldValue(std::string_view name);
+    void putField(int index, const Value& value);
+    void putField(std::string_view name, const Value& value);
+
+    bool deleted() const { return m_buffer.isDeleted(); }
+    // Set or clear the deletion mark and write the record at once.
+    void deleteRecord();
+    void recall();
+
+    // Appends a blank record and makes it current (see the lock rules above).
+    void append();
+    // Writes the record buffer when it was changed.
+    void commit();
+
+    // Locks. The [[nodiscard]] results are ordinary outcomes: false = held by another.
+    [[nodiscard]] bool lockRecord();  // the current record
+    [[nodiscard]] bool lockRecord(std::uint32_t recno);
+    [[nodiscard]] bool lockFile();
+    void unlockAll();
+    bool isFileLocked() const { return m_fileLocked; }
+    bool isRecordLocked(std::uint32_t recno) const;
+    const std::set<std::uint32_t>& lockedRecords() const { return m_lockedRecords; }
+
+    // Removes the deleted records (exclusive use) and goes to the top.
+    void pack();
+
+    void setObserver(RecordObserver* observer) { m_observer = observer; }
+    void setOrder(NavigationOrder* order) { m_order = order; }
+    NavigationOrder* order() const { return m_order; }
+
+    // Commits, frees the locks and closes the files. Called by the destructor as well
+    // (errors there are swallowed: call close() to see them).
+    void close();
+
+private:
+    std::uint32_t firstRecord();
+    std::uint32_t lastRecord();
+    std::uint32_t nextRecord(std::uint32_t recno);
+    std::uint32_t previousRecord(std::uint32_t recno);
+    bool load(std::uint32_t recno);
+    void settleForward(std::uint32_t recno);
+    bool settleBackward(std::uint32_t recno);
+    void goEof();
+    void requireWritable(const char* operation);
+    void writeBuffer();
+    void releaseRecordLocks(std::uint32_t keep);
+
+    int m_number;
+    std::string m_alias;
+    std::unique_ptr<table::DbfTable> m_table;
+    table::RecordBuffer m_buffer;
+    std::string m_original;  // the image as read, for the observer
+    std::uint32_t m_recno = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_dirty = false;
+    bool m_fileLocked = false;
+    std::set<std::uint32_t> m_lockedRecords;
+    RecordObserver* m_observer = nullptr;
+    NavigationOrder* m_order = nullptr;
+};
+
+} // namespace bora::dbf::workspace
