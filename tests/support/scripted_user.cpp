@@ -65,6 +65,12 @@ ScriptedUser& ScriptedUser::expectMessage(const QString& text, QMessageBox::Stan
     return *this;
 }
 
+ScriptedUser& ScriptedUser::expectMessage(const QString& text, Action action, const QString& title)
+{
+    m_steps.push_back({kit::ModalKind::Message, {}, title, text, std::move(action), {}});
+    return *this;
+}
+
 ScriptedUser& ScriptedUser::expectOpenFile(const QString& caption, const QString& fileName)
 {
     m_steps.push_back({kit::ModalKind::OpenFile, {}, caption, {}, {}, fileName});

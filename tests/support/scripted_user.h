@@ -29,6 +29,8 @@ public:
     // A message box showing text (and title, when given) answered with button.
     ScriptedUser& expectMessage(const QString& text, QMessageBox::StandardButton button,
                                 const QString& title = {});
+    // A message box showing text (and title, when given) on which action acts (keys, checks).
+    ScriptedUser& expectMessage(const QString& text, Action action, const QString& title = {});
     // A file dialog with the given caption, answered with fileName (empty = cancel).
     ScriptedUser& expectOpenFile(const QString& caption, const QString& fileName);
     ScriptedUser& expectSaveFile(const QString& caption, const QString& fileName);

@@ -3,8 +3,18 @@
 
 #include "dbf/core/error.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QUiLoader>
+
+// The resources live in a library that the linker would drop when nothing refers to it; naming
+// its initialiser here keeps the templates and bitmaps in every program that loads a dialog.
+// (Q_INIT_RESOURCE must be used outside any namespace.)
+static void registerBoraResources()
+{
+    Q_INIT_RESOURCE(bora_resources_rcc);
+}
 
 namespace bora::kit {
 namespace {
@@ -20,10 +30,47 @@ namespace {
     throw dbf::Error(std::move(info));
 }
 
+// Puts the bitmap named by each control's "bitmap" property on it (labels and buttons).
+void applyBitmaps(QDialog& dialog)
+{
+    const auto children = dialog.findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        const QString name = child->property(kBitmapProperty).toString();
+        if (name.isEmpty())
+            continue;
+        const QPixmap pixmap = bitmapResource(name);
+        if (auto* label = qobject_cast<QLabel*>(child))
+            label->setPixmap(pixmap);
+        else if (auto* button = qobject_cast<QAbstractButton*>(child))
+            button->setIcon(pixmap), button->setIconSize(pixmap.size());
+    }
+}
+
+void ensureResources()
+{
+    static const bool registered = [] {
+        registerBoraResources();
+        return true;
+    }();
+    (void)registered;
+}
+
 } // namespace
+
+QPixmap bitmapResource(const QString& name)
+{
+    ensureResources();
+    for (const char* suffix : {".svg", ".png", ".bmp"}) {
+        const QString path = QStringLiteral(":/bitmaps/") + name + QLatin1String(suffix);
+        if (QFile::exists(path))
+            return QPixmap(path);
+    }
+    return {};
+}
 
 std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget* parent)
 {
+    ensureResources();
     QFile file(QStringLiteral(":/dialogs/%1.ui").arg(resourceName));
     if (!file.open(QIODevice::ReadOnly))
         throwTemplateError(resourceName, "dialog template not found");
@@ -36,6 +83,7 @@ std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget
     }
     // The resource name identifies the dialog to the scripted user and in messages.
     dialog->setObjectName(resourceName);
+    applyBitmaps(*dialog);
     if (parent)
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
     return std::unique_ptr<QDialog>(dialog);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <memory>
 
@@ -11,7 +12,15 @@ namespace bora::kit {
 // Name of the dynamic property that carries a control's numeric id in a template.
 inline constexpr char kControlIdProperty[] = "id";
 
-// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog whose objectName is resourceName.
+// Name of the dynamic property that names a control's bitmap resource (":/bitmaps/<name>.svg|png|bmp").
+inline constexpr char kBitmapProperty[] = "bitmap";
+
+// The bitmap resource of that name, in the first of the formats svg, png, bmp that exists;
+// a null pixmap when there is none.
+QPixmap bitmapResource(const QString& name);
+
+// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog whose objectName is resourceName;
+// controls with a "bitmap" property show that bitmap.
 // Throws bora::dbf::Error when the template is missing or is not a dialog (a programming error).
 std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget* parent = nullptr);
 

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// POPMSG: message boxes and questions through the scripted user, and the wait box's life.
+#include "kit/messages/popmsg.h"
+
+#include "dbf/core/ansi.h"
+#include "kit/dialogs/dialog_template.h"
+#include "kit/messages/msg_box.h"
+#include "support/scripted_user.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace bora::kit {
+namespace {
+
+using test::ScriptedUser;
+
+TEST(POPMSG, TextConvertsAccentsAndBreaksLinesAtSemicolons)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        QString shown;
+    } const cases[] = {
+        {"plain", "Campo non valido.", "Campo non valido."},
+        {"two lines", "Riga uno;Riga due", "Riga uno\nRiga due"},
+        {"empty line", "Sopra;;Sotto", "Sopra\n\nSotto"},
+        {"dos accents", "Perch\x8A citt\x85 pi\x97 cos\x8D", QString::fromUtf8("Perchè città più così")},
+        {"windows accents kept", dbf::ansi("Il sistema è occupato"), QString::fromUtf8("Il sistema è occupato")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageText(c.text), c.shown);
+    }
+}
+
+TEST(POPMSG, ModalModesShowTheirButtonsAndAnswer)
+{
+    ScriptedUser user;
+    auto expectButtons = [](QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault,
+                            QMessageBox::Icon icon, QMessageBox::StandardButton pressed) {
+        return [=](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            EXPECT_EQ(box.standardButtons(), buttons);
+            EXPECT_EQ(box.defaultButton(), box.button(byDefault));
+            EXPECT_EQ(box.icon(), icon);
+            box.button(pressed)->click();
+        };
+    };
+    user.expectMessage("Fatto.", expectButtons(QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Information, QMessageBox::Ok), "Attenzione")
+        .expectMessage("Procedo?", expectButtons(QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Question, QMessageBox::Ok))
+        .expectMessage("Procedo?", QMessageBox::Cancel)
+        .expectMessage("Elimino?", expectButtons(QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::Question, QMessageBox::Yes), "Conferma")
+        .expectMessage("Elimino?", QMessageBox::No);
+    EXPECT_FALSE(POPMSG({.text = "Fatto.", .mode = 1}));
+    EXPECT_TRUE(POPMSG({.text = "Procedo?", .mode = 2}));
+    EXPECT_FALSE(POPMSG({.text = "Procedo?", .mode = 2}));
+    EXPECT_TRUE(POPMSG({.text = "Elimino?", .mode = 5, .title = "Conferma"}));
+    EXPECT_FALSE(POPMSG({.text = "Elimino?", .mode = 5}));
+}
+
+TEST(POPMSG, YesNoQuestionAnsweredWithEnterIsNo)
+{
+    ScriptedUser user;
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        user.expectMessage("Annullo le modifiche?", [key](QDialog& box) { QTest::keyClick(&box, key); });
+    EXPECT_FALSE(POPMSG({.text = "Annullo le modifiche?", .mode = 5}));
+    EXPECT_FALSE(POPMSG({.text = "Annullo le modifiche?", .mode = 5}));
+    EXPECT_FALSE(POPMSG({.text = "Annullo le modifiche?", .mode = 5}));
+}
+
+QString shownText(const TMsgBox& box)
+{
+    return box.oDlg()->findChild<QLabel*>("text")->text();
+}
+
+TEST(POPMSG, WaitBoxKeepsItsFirstTextUntilUpdatedAndCloses)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    POPMSG({.text = "Elaborazione in corso..."});
+    TMsgBox* box = waitBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->oDlg()->windowTitle(), "Attendere");
+    EXPECT_TRUE(box->oDlg()->isVisible());
+    EXPECT_EQ(box->oDlg()->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(box->hWnd(), &window);
+    EXPECT_FALSE(window.isEnabled());
+
+    const QSize size = box->oDlg()->size();
+    POPMSG({.text = "Altro testo"});
+    EXPECT_EQ(waitBox(), box);
+    EXPECT_EQ(shownText(*box), "Elaborazione in corso...");
+    EXPECT_EQ(waitBoxText(), "Elaborazione in corso...");
+
+    POPMSG({.text = "Archivio;CLIENTI", .update = true});
+    EXPECT_EQ(shownText(*box), "Archivio\nCLIENTI");
+    EXPECT_EQ(waitBoxText(), "Archivio;CLIENTI");
+    EXPECT_EQ(box->oDlg()->size(), size);
+
+    POPMSG();
+    EXPECT_EQ(waitBox(), nullptr);
+    EXPECT_EQ(waitBoxText(), "");
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST(POPMSG, UserCannotCloseTheWaitBox)
+{
+    POPMSG({.text = "Attendere prego", .title = "Copia"});
+    QDialog* dialog = waitBox()->oDlg();
+    EXPECT_EQ(dialog->windowTitle(), "Copia");
+    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::keyClick(dialog, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(dialog->isVisible());
+    POPMSG();
+    EXPECT_EQ(waitBox(), nullptr);
+}
+
+TEST(POPMSG, WaitBoxSizeFollowsTheTextAndTheBlankRule)
+{
+    const int rowHeight = [] {
+        QFont font("Arial");
+        font.setPixelSize(15);
+        return QFontMetrics(font).height();
+    }();
+    EXPECT_EQ(TMsgBox::textFormSize(QString(300, ' ')), QSize(310, 6 * rowHeight));
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_EQ(TMsgBox::textFormSize("corto\nuna riga lunga\n"),
+              QSize(metrics.horizontalAdvance("una riga lunga") + 110, 8 * rowHeight));
+
+    POPMSG({.text = std::string(300, ' ')});
+    EXPECT_EQ(waitBox()->oDlg()->size(), QSize(310, 6 * rowHeight));
+    POPMSG();
+}
+
+TEST(POPMSG, ModalMessageClosesTheWaitBoxFirst)
+{
+    POPMSG({.text = "Elaborazione in corso..."});
+    ScriptedUser user;
+    user.expectMessage("Fine.", [](QDialog& box) {
+        EXPECT_EQ(waitBox(), nullptr);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    POPMSG({.text = "Fine.", .mode = 1});
+    EXPECT_EQ(waitBox(), nullptr);
+    EXPECT_EQ(waitBoxText(), "");
+}
+
+TEST(POPMSG, PrintFormCountsPages)
+{
+    POPMSG({.print = true});
+    TMsgBox* box = waitBox();
+    ASSERT_NE(box, nullptr);
+    QDialog* dialog = box->oDlg();
+    EXPECT_EQ(dialog->objectName(), "PRINTDLG");
+    EXPECT_EQ(dialog->windowTitle(), "Attendere");
+    EXPECT_FALSE(controlById(*dialog, 201)->isVisible());
+    EXPECT_EQ(dialog->height(), loadDialogTemplate("PRINTDLG")->height() - 33);
+    auto* counter = qobject_cast<QLabel*>(controlById(*dialog, 102));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), "0");
+    POPMSG({.nextPage = true});
+    POPMSG({.nextPage = true});
+    EXPECT_EQ(counter->text(), "2");
+    EXPECT_EQ(box->nPag(), 2);
+    POPMSG({.text = "ignorato", .print = true});
+    EXPECT_EQ(counter->text(), "2");
+    POPMSG();
+    EXPECT_EQ(waitBox(), nullptr);
+}
+
+TEST(POPMSG, ProgressBarOnlyWithARange)
+{
+    POPMSG({.text = "Copia"});
+    EXPECT_EQ(waitBox()->oPrg(), nullptr);
+    POPMSG();
+    POPMSG({.text = "Copia", .minimum = 0, .maximum = 10});
+    ASSERT_NE(waitBox()->oPrg(), nullptr);
+    POPMSG({.text = "Copia", .position = 7});
+    EXPECT_EQ(waitBox()->oPrg()->value(), 7);
+    POPMSG();
+}
+
+} // namespace
+} // namespace bora::kit
