@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The start-up clean-up of temporary files and the reading of BORA.INI.
+#include "app/startup/bora_ini.h"
+#include "app/startup/cleanup.h"
+#include "data/fs/file_system.h"
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace bora::app::startup {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+void touch(const stdfs::path& p)
+{
+    std::ofstream(p) << "x";
+}
+
+const std::string kDel(1, kTempPrefix);
+
+TEST(cleanupTemporaryFiles, RemovesOnlyTemporaryNames)
+{
+    QTemporaryDir data;
+    QTemporaryDir temp;
+    const stdfs::path d = data.path().toStdString();
+    const stdfs::path t = temp.path().toStdString();
+    touch(d / "CLIENTI.DBF");
+    touch(d / (kDel + "2026121312345"));
+    touch(d / (kDel + "VIEW1.NTX"));
+    touch(d / (kDel + "HIDDEN.NTX"));
+    data::fs::SETHIDDEN((d / (kDel + "HIDDEN.NTX")).string());
+    stdfs::create_directory(d / (kDel + "DIR")); // folders of the data folder stay
+
+    stdfs::create_directory(t / (kDel + "RUN1"));
+    touch(t / (kDel + "RUN1") / "PAGE1.EMF");
+    touch(t / (kDel + "RUN1") / "PAGE2.EMF");
+    stdfs::permissions(t / (kDel + "RUN1") / "PAGE2.EMF", stdfs::perms::owner_read);
+    stdfs::create_directory(t / (kDel + "RUN2"));
+    stdfs::create_directory(t / (kDel + "RUN2") / "INNER"); // cannot be removed: not a file
+    stdfs::create_directory(t / "OTHER");
+    touch(t / "OTHER" / "KEEP");
+    touch(t / (kDel + "FILE")); // a file: the folder removal fails and it stays
+
+    cleanupTemporaryFiles(d.string(), t.string());
+
+    EXPECT_TRUE(stdfs::exists(d / "CLIENTI.DBF"));
+    EXPECT_FALSE(stdfs::exists(d / (kDel + "2026121312345")));
+    EXPECT_FALSE(stdfs::exists(d / (kDel + "VIEW1.NTX")));
+    EXPECT_TRUE(stdfs::exists(d / (kDel + "HIDDEN.NTX")));
+    EXPECT_TRUE(stdfs::exists(d / (kDel + "DIR")));
+    EXPECT_FALSE(stdfs::exists(t / (kDel + "RUN1")));
+    EXPECT_TRUE(stdfs::exists(t / (kDel + "RUN2") / "INNER"));
+    EXPECT_TRUE(stdfs::exists(t / "OTHER" / "KEEP"));
+    EXPECT_TRUE(stdfs::exists(t / (kDel + "FILE")));
+}
+
+TEST(cleanupTemporaryFiles, MissingFoldersAreNoError)
+{
+    cleanupTemporaryFiles("/nonexistent/data", "/nonexistent/temp");
+}
+
+TEST(temporaryFolder, TakesTmpdirOrTmp)
+{
+    const char* saved = std::getenv("TMPDIR");
+    const std::string keep = saved ? saved : "";
+    setenv("TMPDIR", "/var/tmp/x", 1);
+    EXPECT_EQ(temporaryFolder(), "/var/tmp/x");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(temporaryFolder(), "/tmp");
+    if (saved)
+        setenv("TMPDIR", keep.c_str(), 1);
+}
+
+TEST(firstNumberOfYear, ReadsParametriWithDefaultOne)
+{
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("BORA.INI").toStdString();
+    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 1); // no file
+    std::ofstream(ini) << "[PARAMETRI]\nfattcli1=25\nOrdiFor1=300\n[Altro]\nDDTCli1=9\n";
+    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 25);
+    EXPECT_EQ(firstNumberOfYear(kOrdiFor1, ini), 300);
+    EXPECT_EQ(firstNumberOfYear(kDDTCli1, ini), 1); // only in another section
+    EXPECT_EQ(firstNumberOfYear(kNoteCli1, ini), 1);
+    EXPECT_EQ(firstNumberOfYear(kOrdiCli1, ini), 1);
+}
+
+} // namespace
+} // namespace bora::app::startup
