@@ -100,8 +100,11 @@ void MemoFile::readHeader()
         if (m_blockSize == 0)
             throwCorrupt(path(), fpt::kBlockSize, "memo block size is 0");
     }
+    // Old dBASE files are only read (and appended to), so only an FPT's pointer must match
+    // the file: it may lie at most one partly written block beyond the end.
     const std::uint64_t nextOffset = std::uint64_t{m_nextFree} * m_blockSize;
-    if (m_nextFree < blocksFor(fpt::kHeaderSize) || nextOffset >= size + m_blockSize)
+    const bool beyond = m_kind == table::MemoKind::Fpt && nextOffset >= size + m_blockSize;
+    if (m_nextFree < blocksFor(fpt::kHeaderSize) || beyond)
         throwCorrupt(path(), 0, "memo next free block " + std::to_string(m_nextFree) + " does not fit a file of " +
                                     std::to_string(size) + " bytes");
 }
@@ -185,7 +188,7 @@ std::string MemoFile::imageOf(std::string_view text) const
 std::uint32_t MemoFile::append(std::string_view text)
 {
     const std::string image = imageOf(text);
-    const std::uint32_t block = m_nextFree;
+    const std::uint32_t block = std::max(m_nextFree, blocksFor(m_file->size()));
     m_file->writeAt(std::uint64_t{block} * m_blockSize, image.data(), image.size());
     m_nextFree = block + blocksFor(image.size());
     writeNextFree();

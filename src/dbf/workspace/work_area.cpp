@@ -328,9 +328,9 @@ bool WorkArea::lockRecord(std::uint32_t recno)
     commit();
     if (!m_table->isShared() || m_fileLocked)
         return recno >= 1 && recno <= recordCount();
-    releaseRecordLocks(recno);
     if (recno < 1 || recno > recordCount())
         return false;
+    releaseRecordLocks(recno);
     if (m_lockedRecords.contains(recno))
         return true;
     if (!m_table->tryLockRecord(recno))
