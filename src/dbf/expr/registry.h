@@ -27,7 +27,8 @@ struct FunctionInfo {
 // Registers a program function under `name` (any case; stored upper case), callable with
 // minArgs..maxArgs arguments. A built-in name cannot be replaced; registering a program name
 // again replaces the earlier function for expressions compiled afterwards.
-// Throws std::invalid_argument for a built-in name, an empty name or minArgs > maxArgs.
+// Throws std::invalid_argument for a built-in name, an empty name, an empty function or
+// minArgs > maxArgs.
 void registerFunction(std::string_view name, int minArgs, int maxArgs, Function function);
 
 // The function called `name` (any case), built-in first, or nullptr. The entry stays valid for

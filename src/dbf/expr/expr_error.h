@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// Builds the errors of the expression compiler, which name the text and the column.
+#pragma once
+
+#include <string_view>
+
+namespace bora::dbf::expr {
+
+// Throws bora::dbf::Error with subsystem "EXPR", the given general code and the description
+// "<message> at column <column> of \"<text>\""; the text is also the error's operation.
+[[noreturn]] void throwCompileError(int genCode, std::string_view text, int column, std::string_view message);
+
+} // namespace bora::dbf::expr
