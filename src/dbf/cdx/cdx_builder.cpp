@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// Bottom-up writer: packed leaves in key order, then each interior level from the maxima of the
+// level below, then the headers; the whole image goes to disk in one write.
+#include "dbf/cdx/cdx_builder.h"
+
+#include "dbf/cdx/cdx_header.h"
+#include "dbf/core/error.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bora::dbf::cdx {
+namespace {
+
+[[noreturn]] void badSpec(const std::string& what)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kArgument;
+    info.description = what;
+    throw Error(std::move(info));
+}
+
+class Image {
+public:
+    explicit Image(std::size_t reserve) { m_bytes.reserve(reserve); m_bytes.resize(kFirstNodeOffset, 0); }
+    std::uint32_t nextOffset() const { return static_cast<std::uint32_t>(m_bytes.size()); }
+    std::uint8_t* append()
+    {
+        m_bytes.resize(m_bytes.size() + kPageSize, 0);
+        return m_bytes.data() + m_bytes.size() - kPageSize;
+    }
+    std::uint8_t* at(std::uint32_t offset) { return m_bytes.data() + offset; }
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// Writes one level of nodes; returns the (max key, max record, offset) of each for the level above.
+std::vector<Entry> writeLevel(Image& image, std::vector<Node>& nodes, const NodeCodec& codec)
+{
+    std::vector<Entry> maxima;
+    maxima.reserve(nodes.size());
+    const std::uint32_t base = image.nextOffset();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& node = nodes[i];
+        node.offset = base + static_cast<std::uint32_t>(i * kPageSize);
+        node.left = i == 0 ? kNone : node.offset - static_cast<std::uint32_t>(kPageSize);
+        node.right = i + 1 == nodes.size() ? kNone : node.offset + static_cast<std::uint32_t>(kPageSize);
+        if (nodes.size() == 1)
+            node.attr |= kAttrRoot;
+        if (!encodeNode(node, codec, image.append()))
+            badSpec("index node does not fit its page");
+        if (!node.entries.empty())
+            maxima.push_back(Entry{node.entries.back().key, node.entries.back().recno, node.offset});
+    }
+    return maxima;
+}
+
+std::vector<Node> interiorLevel(std::vector<Entry>& below, std::size_t capacity)
+{
+    const std::size_t count = (below.size() + capacity - 1) / capacity;
+    std::vector<Node> nodes(count);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t take = below.size() / count + (i < below.size() % count ? 1 : 0);
+        nodes[i].attr = 0;
+        nodes[i].entries.assign(std::make_move_iterator(below.begin() + static_cast<std::ptrdiff_t>(pos)),
+                                std::make_move_iterator(below.begin() + static_cast<std::ptrdiff_t>(pos + take)));
+        pos += take;
+    }
+    return nodes;
+}
+
+}  // namespace
+
+CdxBuilder::CdxBuilder(TagSpec spec) : m_spec(std::move(spec))
+{
+    if (m_spec.keyLen == 0 || m_spec.keyLen > kMaxKeyLen)
+        badSpec("index key length " + std::to_string(m_spec.keyLen) + " is not between 1 and 240");
+    if (!expressionsFit(m_spec.keyExpr, m_spec.forExpr))
+        badSpec("index key and condition texts are too long");
+    m_spec.name = tagNameOfPath(m_spec.name);
+}
+
+void CdxBuilder::reserve(std::size_t count)
+{
+    m_keys.reserve(count * m_spec.keyLen);
+    m_recnos.reserve(count);
+}
+
+void CdxBuilder::add(std::string_view key, std::uint32_t recno)
+{
+    if (key.size() != m_spec.keyLen || recno == 0)
+        badSpec("index key of " + std::to_string(key.size()) + " bytes or record 0 for key length " +
+                std::to_string(m_spec.keyLen));
+    m_keys.append(key);
+    m_recnos.push_back(recno);
+}
+
+std::string_view CdxBuilder::keyAt(std::uint32_t slot) const
+{
+    return std::string_view(m_keys).substr(std::size_t(slot) * m_spec.keyLen, m_spec.keyLen);
+}
+
+std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
+{
+    std::vector<SortItem> items(m_recnos.size());
+    const std::size_t head = std::min<std::size_t>(8, m_spec.keyLen);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::uint64_t prefix = 0;
+        const auto* k = reinterpret_cast<const std::uint8_t*>(m_keys.data() + i * m_spec.keyLen);
+        for (std::size_t b = 0; b < 8; ++b)
+            prefix = (prefix << 8) | (b < head ? k[b] : 0);
+        items[i] = SortItem{prefix, static_cast<std::uint32_t>(i), m_recnos[i]};
+    }
+    std::sort(items.begin(), items.end(), [this](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int c = keyAt(a.slot).compare(keyAt(b.slot));
+        return c != 0 ? c < 0 : a.recno < b.recno;
+    });
+    if (m_spec.unique) {
+        auto end = std::unique(items.begin(), items.end(), [this](const SortItem& a, const SortItem& b) {
+            return a.prefix == b.prefix && keyAt(a.slot) == keyAt(b.slot);
+        });
+        items.erase(end, items.end());
+    }
+    return items;
+}
+
+void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
+{
+    const NodeCodec codec{m_spec.keyLen, padByte(m_spec.kind), path};
+    const std::vector<SortItem> items = sortedItems();
+    Image image(kFirstNodeOffset + (items.size() / 8 + 2) * kPageSize);
+
+    std::vector<Node> leaves(1);
+    leaves.back().attr = kAttrLeaf;
+    LeafSizer sizer(codec);
+    for (const SortItem& item : items) {
+        const std::string_view key = keyAt(item.slot);
+        if (sizer.count() > 0 && sizer.bytesWith(key, item.recno) > kLeafSpace) {
+            leaves.emplace_back().attr = kAttrLeaf;
+            sizer.reset();
+        }
+        sizer.add(key, item.recno);
+        leaves.back().entries.push_back(Entry{std::string(key), item.recno, 0});
+    }
+    std::vector<Entry> maxima = writeLevel(image, leaves, codec);
+    std::uint32_t root = leaves.front().offset;
+    while (maxima.size() > 1) {
+        std::vector<Node> level = interiorLevel(maxima, interiorCapacity(m_spec.keyLen));
+        maxima = writeLevel(image, level, codec);
+        root = level.front().offset;
+    }
+
+    TagHeader dir;
+    dir.root = kDirRootOffset;
+    dir.keyLen = kDirKeyLen;
+    dir.options = kOptCompact | kOptCompound | kOptDirectory;
+    encodeTagHeader(dir, image.at(0));
+    Node dirLeaf;
+    dirLeaf.offset = kDirRootOffset;
+    dirLeaf.attr = kAttrRoot | kAttrLeaf;
+    dirLeaf.entries.push_back(Entry{characterKey(m_spec.name, kDirKeyLen), kTagHeaderOffset, 0});
+    if (!encodeNode(dirLeaf, NodeCodec{kDirKeyLen, 0x20, path}, image.at(kDirRootOffset)))
+        badSpec("index directory does not fit its page");
+    TagHeader tag;
+    tag.root = root;
+    tag.keyLen = m_spec.keyLen;
+    tag.options = static_cast<std::uint8_t>(kOptCompact | kOptCompound | (m_spec.unique ? kOptUnique : 0));
+    tag.keyExpr = m_spec.keyExpr;
+    tag.forExpr = m_spec.forExpr;
+    encodeTagHeader(tag, image.at(kTagHeaderOffset));
+
+    auto file = opener(path, io::OpenMode::Create);
+    file->writeAt(0, image.bytes().data(), image.bytes().size());
+}
+
+}  // namespace bora::dbf::cdx

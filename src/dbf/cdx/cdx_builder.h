@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Building an index file anew: all keys collected, sorted, and written bottom-up in one pass.
+#pragma once
+
+#include "dbf/cdx/cdx_index.h"
+#include "dbf/io/file.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bora::dbf::cdx {
+
+class CdxBuilder {
+public:
+    // REQUIRES: 1 <= keyLen <= 240. Throws bora::dbf::Error (argument) when the key and
+    // condition texts do not fit the header's expression pool.
+    explicit CdxBuilder(TagSpec spec);
+
+    void reserve(std::size_t count);
+    // Adds one key of exactly keyLen bytes for a record (numbers from 1).
+    void add(std::string_view key, std::uint32_t recno);
+    std::size_t size() const { return m_recnos.size(); }
+
+    // Sorts the keys by (key, record) and writes the whole file, replacing any file at path.
+    // A unique tag keeps only the first record (lowest number) of each key value.
+    // Throws bora::dbf::Error when the file cannot be created or written.
+    void write(const std::string& path, const io::FileOpener& opener = io::posixOpener());
+
+private:
+    struct SortItem {
+        std::uint64_t prefix;  // first 8 key bytes, big-endian, so integer order is byte order
+        std::uint32_t slot;    // position of the key in m_keys
+        std::uint32_t recno;
+    };
+    std::vector<SortItem> sortedItems() const;
+    std::string_view keyAt(std::uint32_t slot) const;
+
+    TagSpec m_spec;
+    std::string m_keys;
+    std::vector<std::uint32_t> m_recnos;
+};
+
+}  // namespace bora::dbf::cdx

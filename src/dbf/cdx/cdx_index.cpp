@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: MIT
+// Opening an index file, the lock-and-revalidate protocol, and navigation over the leaf chain.
+#include "dbf/cdx/cdx_index.h"
+
+#include "dbf/cdx/cdx_header.h"
+#include "dbf/cdx/cdx_index_session.h"
+#include "dbf/core/error.h"
+#include "dbf/io/lock_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bora::dbf::cdx {
+namespace {
+
+constexpr std::size_t kMaxCachedNodes = 8192;
+
+std::string hex(std::uint64_t v)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+[[noreturn]] void throwLockTimeout(const std::string& path)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kLock;
+    info.osCode = oscode::kLockViolation;
+    info.description = "index lock not obtained";
+    info.fileName = path;
+    info.operation = "lock";
+    throw Error(std::move(info));
+}
+
+// Index of the first entry >= (key, recno).
+std::size_t lowerIndex(const Node& node, std::string_view key, std::uint32_t recno)
+{
+    auto it = std::lower_bound(node.entries.begin(), node.entries.end(), 0, [&](const Entry& e, int) {
+        return compareEntry(e.key, e.recno, key, recno) < 0;
+    });
+    return static_cast<std::size_t>(it - node.entries.begin());
+}
+
+// A damaged interior key can send a descent into the wrong leaf; what it finds must still lie on
+// the right side of the target, or navigation could go round in circles.
+const std::optional<KeyEntry>& checkSide(const std::optional<KeyEntry>& found, std::string_view key, std::uint32_t recno,
+                                         int side, const std::string& path)
+{
+    if (found && compareEntry(found->key, found->recno, key, recno) * side < 0)
+        throwCorrupt(path, 0, "index interior keys do not match their leaves near record " + std::to_string(found->recno));
+    return found;
+}
+
+}  // namespace
+
+CdxIndex::Session::Session(CdxIndex& index, bool write) : m_index(index), m_outer(index.m_sessionDepth == 0)
+{
+    if (!m_outer) {
+        ++m_index.m_sessionDepth;
+        return;
+    }
+    if (write && m_index.m_options.readOnly) {
+        ErrorInfo info;
+        info.subsystem = "DBFCDX";
+        info.genCode = gencode::kWrite;
+        info.osCode = oscode::kAccessDenied;
+        info.description = "index opened read-only";
+        info.fileName = m_index.m_path;
+        throw Error(std::move(info));
+    }
+    if (m_index.m_options.shared) {
+        if (!m_index.m_file->waitLock(io::kIndexLockByte, 1, write ? io::LockKind::Exclusive : io::LockKind::Shared,
+                                      m_index.m_options.lockTimeout))
+            throwLockTimeout(m_index.m_path);
+        m_locked = true;
+    }
+    ++m_index.m_sessionDepth;
+    m_index.m_writing = write;
+    try {
+        m_index.revalidate();
+    } catch (...) {
+        --m_index.m_sessionDepth;
+        m_index.m_writing = false;
+        if (m_locked)
+            m_index.m_file->unlock(io::kIndexLockByte, 1);
+        throw;
+    }
+}
+
+void CdxIndex::Session::commit()
+{
+    if (m_outer && m_index.m_writing)
+        m_index.commitWrites();
+    m_done = true;
+}
+
+CdxIndex::Session::~Session()
+{
+    --m_index.m_sessionDepth;
+    if (!m_outer)
+        return;
+    if (m_index.m_writing && !m_done)
+        m_index.abandonWrites();
+    m_index.m_writing = false;
+    if (m_locked)
+        m_index.m_file->unlock(io::kIndexLockByte, 1);
+}
+
+CdxIndex::CdxIndex(std::string path, Options options) : m_path(std::move(path)), m_options(std::move(options)) {}
+
+CdxIndex::~CdxIndex() = default;
+
+std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Options& options, const KindResolver& kindOf)
+{
+    std::unique_ptr<CdxIndex> index(new CdxIndex(path, options));
+    index->m_file = options.opener(path, options.readOnly ? io::OpenMode::ReadOnly : io::OpenMode::ReadWrite);
+    index->m_codec.fileName = path;
+    {
+        Session session(*index, false);
+    }
+    index->m_spec.kind = kindOf(index->m_spec);
+    index->m_codec.pad = padByte(index->m_spec.kind);
+    index->m_cache.clear();
+    return index;
+}
+
+void CdxIndex::readHeaders()
+{
+    m_fileSize = m_file->size();
+    std::vector<std::uint8_t> buf(kHeaderSize);
+    m_file->readExact(0, buf.data(), kHeaderSize, "index file header");
+    const TagHeader dir = decodeTagHeader(buf.data(), 0, m_path, true);
+    if (dir.root + kPageSize > m_fileSize)
+        throwCorrupt(m_path, 0, "index directory root " + hex(dir.root) + " lies beyond the end of the file");
+    std::vector<std::uint8_t> page(kPageSize);
+    m_file->readExact(dir.root, page.data(), kPageSize, "index directory");
+    const NodeCodec dirCodec{kDirKeyLen, 0x20, m_path};
+    const Node dirNode = decodeNode(page.data(), dir.root, dirCodec);
+    if (!dirNode.isLeaf() || dirNode.entries.size() != 1)
+        throwCorrupt(m_path, dir.root, "index directory at " + hex(dir.root) + " does not hold exactly one tag");
+    const std::uint32_t tagOffset = dirNode.entries[0].recno;
+    if (tagOffset % kPageSize != 0 || tagOffset < kHeaderSize || tagOffset + kHeaderSize > m_fileSize)
+        throwCorrupt(m_path, dir.root, "index directory points to tag header " + hex(tagOffset) + " out of range");
+    m_file->readExact(tagOffset, buf.data(), kHeaderSize, "index tag header");
+    const TagHeader tag = decodeTagHeader(buf.data(), tagOffset, m_path, false);
+    if (tag.root + kPageSize > m_fileSize)
+        throwCorrupt(m_path, tagOffset, "index root " + hex(tag.root) + " lies beyond the end of the file");
+    std::string name = dirNode.entries[0].key;
+    name.erase(name.find_last_not_of(' ') + 1);
+    m_spec.name = name;
+    m_spec.keyExpr = tag.keyExpr;
+    m_spec.forExpr = tag.forExpr;
+    m_spec.keyLen = tag.keyLen;
+    m_spec.unique = (tag.options & kOptUnique) != 0;
+    m_spec.descending = tag.descending;
+    m_codec.keyLen = tag.keyLen;
+    m_root = tag.root;
+    m_freeList = dir.freeList;
+    m_counter = dir.counter;
+    if (tagOffset != kTagHeaderOffset)
+        throwCorrupt(m_path, dir.root, "index tag header is at " + hex(tagOffset) + " instead of 0x600");
+}
+
+void CdxIndex::revalidate()
+{
+    if (m_valid && !m_options.shared)
+        return;
+    if (m_valid) {
+        std::uint8_t bytes[8];
+        m_file->readExact(kHdrFreeList, bytes, sizeof bytes, "index file header");
+        if (getU32le(bytes) == m_freeList && getU32be(bytes + 4) == m_counter)
+            return;
+    }
+    m_valid = false;
+    m_cache.clear();
+    readHeaders();
+    m_valid = true;
+}
+
+std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
+{
+    if (auto it = m_cache.find(offset); it != m_cache.end())
+        return it->second;
+    if (offset % kPageSize != 0 || offset < kFirstNodeOffset || std::uint64_t(offset) + kPageSize > m_fileSize)
+        throwCorrupt(m_path, offset, "index node pointer " + hex(offset) + " is out of range (file size " +
+                                         std::to_string(m_fileSize) + ")");
+    std::uint8_t page[kPageSize];
+    m_file->readExact(offset, page, kPageSize, "index node");
+    auto node = std::make_shared<const Node>(decodeNode(page, offset, m_codec));
+    if (m_cache.size() >= kMaxCachedNodes && !m_writing)
+        m_cache.clear();
+    m_cache.emplace(offset, node);
+    return node;
+}
+
+CdxIndex::Path CdxIndex::descend(std::string_view key, std::uint32_t recno)
+{
+    Path path;
+    std::uint32_t offset = m_root;
+    for (std::size_t depth = 0; depth < kMaxTreeDepth; ++depth) {
+        auto node = readNode(offset);
+        if (node->isLeaf()) {
+            path.push_back({node, lowerIndex(*node, key, recno)});
+            return path;
+        }
+        std::size_t i = lowerIndex(*node, key, recno);
+        if (i == node->entries.size())
+            i = node->entries.size() - 1;
+        path.push_back({node, i});
+        offset = node->entries[i].child;
+    }
+    throwCorrupt(m_path, offset, "index tree is deeper than " + std::to_string(kMaxTreeDepth) +
+                                     " levels below root " + hex(m_root) + ": its child pointers form a loop");
+}
+
+std::shared_ptr<const Node> CdxIndex::sibling(const Node& leaf, bool right)
+{
+    const std::uint32_t link = right ? leaf.right : leaf.left;
+    if (link == kNone)
+        return nullptr;
+    auto next = readNode(link);
+    const std::uint32_t back = right ? next->left : next->right;
+    if (!next->isLeaf() || back != leaf.offset)
+        throwCorrupt(m_path, leaf.offset, "index leaf at " + hex(leaf.offset) + " has a sibling " + hex(link) +
+                                              " that does not link back to it");
+    if (!leaf.entries.empty() && !next->entries.empty()) {
+        const Entry& a = right ? leaf.entries.back() : next->entries.back();
+        const Entry& b = right ? next->entries.front() : leaf.entries.front();
+        if (compareEntry(a.key, a.recno, b.key, b.recno) >= 0)
+            throwCorrupt(m_path, link, "index leaf at " + hex(link) + " is out of key order with its sibling");
+    }
+    return next;
+}
+
+std::optional<KeyEntry> CdxIndex::nextFrom(std::shared_ptr<const Node> leaf, std::size_t index)
+{
+    for (std::uint64_t steps = 0; steps <= m_fileSize / kPageSize; ++steps) {
+        if (index < leaf->entries.size())
+            return KeyEntry{leaf->entries[index].key, leaf->entries[index].recno};
+        leaf = sibling(*leaf, true);
+        if (!leaf)
+            return std::nullopt;
+        index = 0;
+    }
+    throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+}
+
+std::optional<KeyEntry> CdxIndex::prevFrom(std::shared_ptr<const Node> leaf, std::size_t index)
+{
+    for (std::uint64_t steps = 0; steps <= m_fileSize / kPageSize; ++steps) {
+        if (index > 0 && index <= leaf->entries.size())
+            return KeyEntry{leaf->entries[index - 1].key, leaf->entries[index - 1].recno};
+        leaf = sibling(*leaf, false);
+        if (!leaf)
+            return std::nullopt;
+        index = leaf->entries.size();
+    }
+    throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+}
+
+std::optional<KeyEntry> CdxIndex::first()
+{
+    Session session(*this, false);
+    Path path = descend({}, 0);
+    return nextFrom(path.back().node, 0);
+}
+
+std::optional<KeyEntry> CdxIndex::last()
+{
+    Session session(*this, false);
+    const std::string top(m_spec.keyLen, '\xFF');
+    Path path = descend(top, 0xFFFFFFFFu);
+    return prevFrom(path.back().node, path.back().node->entries.size());
+}
+
+std::optional<KeyEntry> CdxIndex::next(const KeyEntry& at)
+{
+    Session session(*this, false);
+    Path path = descend(at.key, at.recno);
+    const Step& s = path.back();
+    std::size_t i = s.index;
+    if (i < s.node->entries.size() && s.node->entries[i].recno == at.recno && s.node->entries[i].key == at.key)
+        ++i;
+    auto found = nextFrom(s.node, i);
+    if (found && *found == at)
+        throwCorrupt(m_path, s.node->offset, "index leaf chain returns to record " + std::to_string(at.recno));
+    return checkSide(found, at.key, at.recno, 1, m_path);
+}
+
+std::optional<KeyEntry> CdxIndex::prev(const KeyEntry& at)
+{
+    Session session(*this, false);
+    Path path = descend(at.key, at.recno);
+    auto found = prevFrom(path.back().node, path.back().index);
+    if (found && *found == at)
+        throwCorrupt(m_path, path.back().node->offset, "index leaf chain returns to record " + std::to_string(at.recno));
+    return checkSide(found, at.key, at.recno, -1, m_path);
+}
+
+std::optional<KeyEntry> CdxIndex::firstAtLeast(std::string_view prefix)
+{
+    Session session(*this, false);
+    Path path = descend(prefix, 0);
+    return checkSide(nextFrom(path.back().node, path.back().index), prefix, 0, 1, m_path);
+}
+
+std::optional<KeyEntry> CdxIndex::lastAtMost(std::string_view prefix)
+{
+    Session session(*this, false);
+    std::string top(prefix.substr(0, m_spec.keyLen));
+    top.resize(m_spec.keyLen, '\xFF');
+    Path path = descend(top, 0xFFFFFFFFu);
+    return checkSide(prevFrom(path.back().node, path.back().index), top, 0xFFFFFFFFu, -1, m_path);
+}
+
+bool CdxIndex::contains(const KeyEntry& entry)
+{
+    Session session(*this, false);
+    Path path = descend(entry.key, entry.recno);
+    const Step& s = path.back();
+    return s.index < s.node->entries.size() && s.node->entries[s.index].recno == entry.recno &&
+           s.node->entries[s.index].key == entry.key;
+}
+
+std::uint64_t CdxIndex::countBetween(const KeyEntry& from, const KeyEntry& to)
+{
+    Session session(*this, false);
+    if (compareEntry(from.key, from.recno, to.key, to.recno) > 0)
+        return 0;
+    Path path = descend(from.key, from.recno);
+    std::shared_ptr<const Node> leaf = path.back().node;
+    std::size_t index = path.back().index;
+    std::uint64_t n = 0;
+    for (std::uint64_t steps = 0; leaf && steps <= m_fileSize / kPageSize; ++steps) {
+        const auto& entries = leaf->entries;
+        const auto end = std::upper_bound(entries.begin() + static_cast<std::ptrdiff_t>(index), entries.end(), 0,
+                                          [&](int, const Entry& e) { return compareEntry(to.key, to.recno, e.key, e.recno) < 0; });
+        n += static_cast<std::uint64_t>(end - entries.begin()) - index;
+        if (end != entries.end())
+            return n;
+        leaf = sibling(*leaf, true);
+        index = 0;
+    }
+    if (leaf)
+        throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+    return n;
+}
+
+std::uint64_t CdxIndex::count()
+{
+    Session session(*this, false);
+    auto lo = first();
+    auto hi = last();
+    return lo && hi ? countBetween(*lo, *hi) : 0;
+}
+
+}  // namespace bora::dbf::cdx

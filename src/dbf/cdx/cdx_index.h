@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// An open one-tag index file: navigation by (key, record number), inserts and erases, kept
+// consistent across processes by the index lock and the file's update counter.
+#pragma once
+
+#include "dbf/cdx/cdx_key.h"
+#include "dbf/cdx/cdx_page.h"
+#include "dbf/io/file.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace bora::dbf::cdx {
+
+// What a tag is: stored in its header except the key kind, which comes from its key expression.
+struct TagSpec {
+    std::string name;      // upper case, at most 10 bytes
+    std::string keyExpr;   // stored text (without "FIELD ->")
+    std::string forExpr;   // stored condition text; empty when none
+    std::uint16_t keyLen = 0;
+    KeyKind kind = KeyKind::Character;
+    bool unique = false;
+    bool descending = false;  // read from foreign files; keys are stored ascending all the same
+};
+
+// A position in the tag: a key and the record it belongs to.
+struct KeyEntry {
+    std::string key;
+    std::uint32_t recno = 0;
+    friend bool operator==(const KeyEntry&, const KeyEntry&) = default;
+};
+
+class CdxIndex {
+public:
+    struct Options {
+        // Shared: other processes may change the file; every operation takes the index lock and
+        // re-validates cached pages against the update counter. Otherwise nothing is locked.
+        bool shared = true;
+        bool readOnly = false;
+        io::FileOpener opener = io::posixOpener();
+        std::chrono::milliseconds lockTimeout{60000};
+    };
+    // Tells the key kind of a tag from its header (the caller evaluates the key expression).
+    using KindResolver = std::function<KeyKind(const TagSpec&)>;
+
+    // Opens an index file and checks its file header, tag directory and tag header.
+    // Throws bora::dbf::Error: kOpen when the file cannot be opened, corruption (naming the file)
+    // when any header is damaged.
+    static std::unique_ptr<CdxIndex> open(const std::string& path, const Options& options, const KindResolver& kindOf);
+
+    ~CdxIndex();
+    CdxIndex(const CdxIndex&) = delete;
+    CdxIndex& operator=(const CdxIndex&) = delete;
+
+    const TagSpec& spec() const { return m_spec; }
+    const std::string& path() const { return m_path; }
+
+    // Navigation. Every call sees the tag as the last writer left it. Throws bora::dbf::Error
+    // (corruption, naming the file) for damaged nodes: a pointer out of range, a loop, bad keys.
+    [[nodiscard]] std::optional<KeyEntry> first();
+    [[nodiscard]] std::optional<KeyEntry> last();
+    // The entry after / before `at`; `at` need not be in the tag any more.
+    [[nodiscard]] std::optional<KeyEntry> next(const KeyEntry& at);
+    [[nodiscard]] std::optional<KeyEntry> prev(const KeyEntry& at);
+    // The first entry whose key, compared over the length of `prefix`, is >= prefix.
+    [[nodiscard]] std::optional<KeyEntry> firstAtLeast(std::string_view prefix);
+    // The last entry whose key, compared over the length of `prefix`, is <= prefix.
+    [[nodiscard]] std::optional<KeyEntry> lastAtMost(std::string_view prefix);
+    [[nodiscard]] bool contains(const KeyEntry& entry);
+    // Entries e with from <= e <= to (0 when to < from).
+    [[nodiscard]] std::uint64_t countBetween(const KeyEntry& from, const KeyEntry& to);
+    [[nodiscard]] std::uint64_t count();
+
+    // Adds (key, recno); the key must be exactly keyLen bytes. Returns false when the entry is
+    // there already, or when the tag is unique and holds the key for another record.
+    // Throws bora::dbf::Error on a read-only index, a lock time-out, or damage.
+    [[nodiscard]] bool insert(std::string_view key, std::uint32_t recno);
+    // Removes (key, recno); returns false when it is not there.
+    [[nodiscard]] bool erase(std::string_view key, std::uint32_t recno);
+
+    // The update counter as last seen (tests and diagnostics).
+    std::uint32_t changeCounter() const { return m_counter; }
+
+private:
+    struct Step {
+        std::shared_ptr<const Node> node;
+        std::size_t index;
+    };
+    using Path = std::vector<Step>;
+    class Session;
+
+    CdxIndex(std::string path, Options options);
+    void readHeaders();
+    void revalidate();
+    void commitWrites();
+    void abandonWrites();
+
+    std::shared_ptr<const Node> readNode(std::uint32_t offset);
+    Path descend(std::string_view key, std::uint32_t recno);
+    std::optional<KeyEntry> entryAt(const Step& leafStep);
+    std::shared_ptr<const Node> sibling(const Node& leaf, bool right);
+    std::optional<KeyEntry> nextFrom(std::shared_ptr<const Node> leaf, std::size_t index);
+    std::optional<KeyEntry> prevFrom(std::shared_ptr<const Node> leaf, std::size_t index);
+
+    // Tree edits (cdx_tree_edit.cpp).
+    void storeNode(const Node& node);
+    std::uint32_t allocatePage();
+    void freePage(std::uint32_t offset);
+    void propagate(Path& path, std::size_t depth, Node node);
+    void splitNode(Path& path, std::size_t depth, Node node);
+    void updateMaxUpward(Path& path, std::size_t depth, const Entry& max);
+    void removeChild(Path& path, std::size_t depth);
+    bool holdsKey(std::string_view key);
+
+    std::string m_path;
+    Options m_options;
+    std::unique_ptr<io::File> m_file;
+    TagSpec m_spec;
+    NodeCodec m_codec;
+
+    std::uint32_t m_root = 0;
+    std::uint32_t m_freeList = 0;
+    std::uint32_t m_counter = 0;
+    std::uint64_t m_fileSize = 0;
+    bool m_valid = false;
+    int m_sessionDepth = 0;
+    bool m_writing = false;
+    bool m_rootChanged = false;
+    bool m_changed = false;
+    std::unordered_map<std::uint32_t, std::shared_ptr<const Node>> m_cache;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> m_dirty;
+};
+
+}  // namespace bora::dbf::cdx

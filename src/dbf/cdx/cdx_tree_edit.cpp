@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// Inserting and erasing keys: leaf and interior splits, removal of emptied nodes, the free-page
+// list, and the write-out of a changed tree under the exclusive index lock.
+#include "dbf/cdx/cdx_index.h"
+
+#include "dbf/cdx/cdx_header.h"
+#include "dbf/cdx/cdx_index_session.h"
+#include "dbf/core/error.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bora::dbf::cdx {
+namespace {
+
+void checkKeyLength(std::string_view key, std::size_t keyLen, const std::string& path)
+{
+    if (key.size() == keyLen)
+        return;
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kArgument;
+    info.description = "key of " + std::to_string(key.size()) + " bytes for an index of key length " + std::to_string(keyLen);
+    info.fileName = path;
+    throw Error(std::move(info));
+}
+
+}  // namespace
+
+void CdxIndex::storeNode(const Node& node)
+{
+    std::vector<std::uint8_t> page(kPageSize);
+    if (!encodeNode(node, m_codec, page.data()))
+        throwCorrupt(m_path, node.offset, "index node at " + std::to_string(node.offset) + " cannot be re-encoded in one page");
+    m_dirty[node.offset] = std::move(page);
+    m_cache[node.offset] = std::make_shared<const Node>(node);
+    m_changed = true;
+}
+
+std::uint32_t CdxIndex::allocatePage()
+{
+    if (m_freeList != 0 && m_freeList != kNone) {
+        const std::uint32_t page = m_freeList;
+        if (page % kPageSize != 0 || page < kFirstNodeOffset || std::uint64_t(page) + kPageSize > m_fileSize)
+            throwCorrupt(m_path, kHdrFreeList, "index free-page list points to " + std::to_string(page) + ", out of range");
+        std::uint8_t link[4];
+        if (auto it = m_dirty.find(page); it != m_dirty.end())
+            std::copy_n(it->second.begin(), 4, link);
+        else
+            m_file->readExact(page, link, 4, "index free page");
+        m_freeList = getU32le(link);
+        m_cache.erase(page);
+        return page;
+    }
+    const auto page = static_cast<std::uint32_t>(m_fileSize);
+    m_fileSize += kPageSize;
+    return page;
+}
+
+void CdxIndex::freePage(std::uint32_t offset)
+{
+    std::vector<std::uint8_t> page(kPageSize, 0);
+    putU32le(page.data(), m_freeList == kNone ? 0 : m_freeList);
+    m_dirty[offset] = std::move(page);
+    m_cache.erase(offset);
+    m_freeList = offset;
+    m_changed = true;
+}
+
+void CdxIndex::commitWrites()
+{
+    if (!m_changed)
+        return;
+    // Pages first, then the root, then the counter: a reader that checks the counter after the
+    // lock is released finds a complete tree.
+    for (const auto& [offset, page] : m_dirty)
+        m_file->writeAt(offset, page.data(), page.size());
+    if (m_rootChanged) {
+        std::uint8_t root[4];
+        putU32le(root, m_root);
+        m_file->writeAt(kTagHeaderOffset + kHdrRoot, root, sizeof root);
+    }
+    ++m_counter;
+    std::uint8_t head[8];
+    putU32le(head, m_freeList);
+    putU32be(head + 4, m_counter);
+    m_file->writeAt(kHdrFreeList, head, sizeof head);
+    m_dirty.clear();
+    m_changed = false;
+    m_rootChanged = false;
+}
+
+void CdxIndex::abandonWrites()
+{
+    m_dirty.clear();
+    m_cache.clear();
+    m_changed = false;
+    m_rootChanged = false;
+    m_valid = false;  // headers are read again before the next operation
+}
+
+void CdxIndex::updateMaxUpward(Path& path, std::size_t depth, const Entry& max)
+{
+    for (std::size_t d = depth; d-- > 0;) {
+        Node parent = *path[d].node;
+        Entry& slot = parent.entries[path[d].index];
+        if (slot.key == max.key && slot.recno == max.recno)
+            return;
+        slot.key = max.key;
+        slot.recno = max.recno;
+        storeNode(parent);
+        path[d].node = m_cache[parent.offset];
+        if (path[d].index + 1 != parent.entries.size())
+            return;
+    }
+}
+
+void CdxIndex::propagate(Path& path, std::size_t depth, Node node)
+{
+    std::vector<std::uint8_t> page(kPageSize);
+    if (!encodeNode(node, m_codec, page.data())) {
+        splitNode(path, depth, std::move(node));
+        return;
+    }
+    m_dirty[node.offset] = std::move(page);
+    auto stored = std::make_shared<const Node>(std::move(node));
+    m_cache[stored->offset] = stored;
+    m_changed = true;
+    path[depth].node = stored;
+    if (depth > 0 && !stored->entries.empty())
+        updateMaxUpward(path, depth, stored->entries.back());
+}
+
+void CdxIndex::splitNode(Path& path, std::size_t depth, Node node)
+{
+    const std::size_t n = node.entries.size();
+    Node left, right;
+    std::vector<std::uint8_t> scratch(kPageSize);
+    for (std::size_t tried = 0; tried < n; ++tried) {
+        const std::size_t k = n / 2 + ((tried % 2) ? (tried + 1) / 2 : 0) - ((tried % 2) ? 0 : tried / 2);
+        if (k == 0 || k >= n)
+            continue;
+        left.attr = right.attr = node.isLeaf() ? kAttrLeaf : 0;
+        left.entries.assign(node.entries.begin(), node.entries.begin() + static_cast<std::ptrdiff_t>(k));
+        right.entries.assign(node.entries.begin() + static_cast<std::ptrdiff_t>(k), node.entries.end());
+        if (encodeNode(left, m_codec, scratch.data()) && encodeNode(right, m_codec, scratch.data()))
+            break;
+        left.entries.clear();
+    }
+    if (left.entries.empty())
+        throwCorrupt(m_path, node.offset, "index node at " + std::to_string(node.offset) + " cannot be split");
+    left.offset = node.offset;
+    right.offset = allocatePage();
+    left.left = node.left;
+    left.right = right.offset;
+    right.left = left.offset;
+    right.right = node.right;
+    if (node.right != kNone) {
+        Node after = *readNode(node.right);
+        after.left = right.offset;
+        storeNode(after);
+    }
+    storeNode(left);
+    storeNode(right);
+    const Entry lmax{left.entries.back().key, left.entries.back().recno, left.offset};
+    const Entry rmax{right.entries.back().key, right.entries.back().recno, right.offset};
+    if (depth == 0) {
+        Node root;
+        root.offset = allocatePage();
+        root.attr = kAttrRoot;
+        root.entries = {lmax, rmax};
+        storeNode(root);
+        m_root = root.offset;
+        m_rootChanged = true;
+        return;
+    }
+    Node parent = *path[depth - 1].node;
+    const std::size_t idx = path[depth - 1].index;
+    parent.entries[idx] = lmax;
+    parent.entries.insert(parent.entries.begin() + static_cast<std::ptrdiff_t>(idx) + 1, rmax);
+    propagate(path, depth - 1, std::move(parent));
+}
+
+void CdxIndex::removeChild(Path& path, std::size_t depth)
+{
+    const Node gone = *path[depth].node;
+    if (gone.left != kNone) {
+        Node before = *readNode(gone.left);
+        before.right = gone.right;
+        storeNode(before);
+    }
+    if (gone.right != kNone) {
+        Node after = *readNode(gone.right);
+        after.left = gone.left;
+        storeNode(after);
+    }
+    freePage(gone.offset);
+    Node parent = *path[depth - 1].node;
+    const std::size_t idx = path[depth - 1].index;
+    parent.entries.erase(parent.entries.begin() + static_cast<std::ptrdiff_t>(idx));
+    if (parent.entries.empty()) {
+        if (!parent.isRoot()) {
+            removeChild(path, depth - 1);
+            return;
+        }
+        parent.attr = kAttrRoot | kAttrLeaf;  // the tag is empty again
+    }
+    storeNode(parent);
+    path[depth - 1].node = m_cache[parent.offset];
+    if (!parent.entries.empty() && idx == parent.entries.size() && depth - 1 > 0)
+        updateMaxUpward(path, depth - 1, parent.entries.back());
+}
+
+bool CdxIndex::holdsKey(std::string_view key)
+{
+    Path path = descend(key, 0);
+    auto found = nextFrom(path.back().node, path.back().index);
+    return found && found->key == key;
+}
+
+bool CdxIndex::insert(std::string_view key, std::uint32_t recno)
+{
+    checkKeyLength(key, m_spec.keyLen, m_path);
+    Session session(*this, true);
+    if (m_spec.unique && holdsKey(key))
+        return false;
+    Path path = descend(key, recno);
+    const Step& leaf = path.back();
+    const auto& entries = leaf.node->entries;
+    if (leaf.index < entries.size() && entries[leaf.index].recno == recno && entries[leaf.index].key == key)
+        return false;
+    Node changed = *leaf.node;
+    changed.entries.insert(changed.entries.begin() + static_cast<std::ptrdiff_t>(leaf.index), Entry{std::string(key), recno, 0});
+    propagate(path, path.size() - 1, std::move(changed));
+    session.commit();
+    return true;
+}
+
+bool CdxIndex::erase(std::string_view key, std::uint32_t recno)
+{
+    checkKeyLength(key, m_spec.keyLen, m_path);
+    Session session(*this, true);
+    Path path = descend(key, recno);
+    const Step& leaf = path.back();
+    const auto& entries = leaf.node->entries;
+    if (leaf.index >= entries.size() || entries[leaf.index].recno != recno || entries[leaf.index].key != key)
+        return false;
+    Node changed = *leaf.node;
+    changed.entries.erase(changed.entries.begin() + static_cast<std::ptrdiff_t>(leaf.index));
+    if (changed.entries.empty() && path.size() > 1)
+        removeChild(path, path.size() - 1);
+    else
+        propagate(path, path.size() - 1, std::move(changed));
+    session.commit();
+    return true;
+}
+
+}  // namespace bora::dbf::cdx

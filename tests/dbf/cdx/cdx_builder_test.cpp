@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// Files written by the builder, checked against the documented layout.
+#include "dbf/cdx/cdx_builder.h"
+
+#include "cdx_test_util.h"
+#include "dbf/cdx/cdx_header.h"
+#include "dbf/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace bora::dbf::cdx {
+namespace {
+
+using namespace bora::dbf::cdx::testing;
+
+TEST(CdxBuilder, SmallFileHasTheDocumentedHeadersDirectoryAndLeaf)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("NAMES.NTX");
+    TagSpec spec = characterSpec("NAMES.NTX", 8);
+    spec.keyExpr = storedExpressionText("UPPER( FIELD -> name )");
+    buildIndex(path, spec, {{"SMITH", 1}, {"SMITHSON", 2}, {"BROWN", 3}});
+    const auto b = readBytes(path);
+    ASSERT_EQ(b.size(), 0xC00u);
+
+    // File header: root of the directory at 0x400, options 0xE0, key length 10, empty pool.
+    EXPECT_EQ(getU32le(&b[0]), 0x400u);
+    EXPECT_EQ(getU32le(&b[4]), 0u);
+    EXPECT_EQ(getU32be(&b[8]), 0u);
+    EXPECT_EQ(getU16le(&b[12]), 10);
+    EXPECT_EQ(b[14], 0xE0);
+    EXPECT_EQ(b[15], 0x01);
+    EXPECT_EQ(getU16le(&b[504]), 1);
+    EXPECT_EQ(getU16le(&b[506]), 1);
+    EXPECT_EQ(getU16le(&b[510]), 1);
+
+    // Directory leaf: one key, the tag name padded with blanks, pointing at the tag header.
+    const Node dirLeaf = decodeNode(&b[0x400], 0x400, NodeCodec{10, 0x20, path});
+    ASSERT_EQ(dirLeaf.entries.size(), 1u);
+    EXPECT_EQ(dirLeaf.entries[0].key, "NAMES     ");
+    EXPECT_EQ(dirLeaf.entries[0].recno, 0x600u);
+    EXPECT_EQ(dirLeaf.attr, 3);
+
+    // Tag header: root, key length, options with FOR, pool "UPPER( name )\0!DELETED()\0".
+    const std::uint8_t* t = &b[0x600];
+    EXPECT_EQ(getU32le(t), 0xA00u);
+    EXPECT_EQ(getU16le(t + 12), 8);
+    EXPECT_EQ(t[14], 0x68);
+    EXPECT_EQ(getU16le(t + 502), 0);
+    EXPECT_EQ(getU16le(t + 504), 14);
+    EXPECT_EQ(getU16le(t + 506), 11);
+    EXPECT_EQ(getU16le(t + 508), 0);
+    EXPECT_EQ(getU16le(t + 510), 14);
+    EXPECT_EQ(0, std::memcmp(t + 512, "UPPER( name )\0!DELETED()\0", 25));
+    EXPECT_EQ(t[512 + 25], 0);
+
+    // The tag root is the worked-example leaf.
+    const Node root = decodeNode(&b[0xA00], 0xA00, NodeCodec{8, 0x20, path});
+    ASSERT_EQ(root.entries.size(), 3u);
+    EXPECT_EQ(root.entries[0].key, "BROWN   ");
+    EXPECT_EQ(root.entries[2].key, "SMITHSON");
+    EXPECT_EQ(getU16le(&b[0xA00 + 12]), 0x1D5);
+}
+
+TEST(CdxBuilder, StoredTextDropsEveryFieldPrefix)
+{
+    EXPECT_EQ(storedExpressionText("STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )"),
+              "STR( YEAR( data ), 4 ) + STR( numero )");
+    EXPECT_EQ(storedExpressionText("FIELD->tipo + UPPER( field ->  prodotto )"), "tipo + UPPER( prodotto )");
+    EXPECT_EQ(storedExpressionText("MYFIELD -> x"), "MYFIELD -> x");
+    EXPECT_EQ(tagNameOfPath("/data/ordiclid2.ntx"), "ORDICLID2");
+    EXPECT_EQ(tagNameOfPath("\x7FVIEW12.NTX"), "\x7FVIEW12");
+}
+
+TEST(CdxBuilder, LargeIndexHasInteriorLevelsWithMaximaAndLinkedLeaves)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("BIG.NTX");
+    std::vector<std::pair<std::string, std::uint32_t>> keys;
+    for (std::uint32_t r = 1; r <= 20000; ++r)
+        keys.push_back({"K" + std::to_string((r * 7919u) % 5003u), r});  // duplicates, out of order
+    buildIndex(path, characterSpec("BIG", 12), keys);
+
+    const auto b = readBytes(path);
+    const NodeCodec codec{12, 0x20, path};
+    const std::uint32_t rootOffset = getU32le(&b[0x600]);
+    Node root = decodeNode(&b[rootOffset], rootOffset, codec);
+    EXPECT_EQ(root.attr, kAttrRoot);
+    // Descend the leftmost path and check every interior entry is its child's maximum.
+    int depth = 1;
+    Node node = root;
+    while (!node.isLeaf()) {
+        for (const Entry& e : node.entries) {
+            const Node child = decodeNode(&b[e.child], e.child, codec);
+            EXPECT_EQ(child.entries.back().key, e.key);
+            EXPECT_EQ(child.entries.back().recno, e.recno);
+        }
+        node = decodeNode(&b[node.entries[0].child], node.entries[0].child, codec);
+        ++depth;
+    }
+    EXPECT_GE(depth, 3);
+    EXPECT_EQ(node.left, kNone);
+
+    std::multiset<std::pair<std::string, std::uint32_t>> expected;
+    for (auto& [k, r] : keys)
+        expected.insert({characterKey(k, 12), r});
+    auto index = openIndex(path);
+    const auto forward = walkForward(*index);
+    ASSERT_EQ(forward.size(), keys.size());
+    std::size_t i = 0;
+    for (const auto& [k, r] : expected) {
+        ASSERT_EQ(forward[i].key, k);
+        ASSERT_EQ(forward[i].recno, r);
+        ++i;
+    }
+    EXPECT_EQ(walkBackward(*index), forward);
+}
+
+TEST(CdxBuilder, UniqueKeepsTheFirstRecordOfEachKey)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("U.NTX");
+    TagSpec spec = characterSpec("U", 6);
+    spec.unique = true;
+    buildIndex(path, spec, {{"B", 4}, {"A", 3}, {"B", 2}, {"A", 5}, {"C", 1}});
+    EXPECT_EQ(readBytes(path)[0x600 + 14], 0x69);
+    auto index = openIndex(path);
+    const auto all = walkForward(*index);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], (KeyEntry{"A     ", 3}));
+    EXPECT_EQ(all[1], (KeyEntry{"B     ", 2}));
+    EXPECT_EQ(all[2], (KeyEntry{"C     ", 1}));
+    EXPECT_TRUE(index->spec().unique);
+    EXPECT_FALSE(index->insert("A     ", 9));
+    EXPECT_TRUE(index->insert("D     ", 9));
+}
+
+TEST(CdxBuilder, EmptyTagIsOneEmptyRootLeaf)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("E.NTX");
+    buildIndex(path, characterSpec("E", 10, ""), {});
+    const auto b = readBytes(path);
+    EXPECT_EQ(b[0x600 + 14], 0x60);
+    EXPECT_EQ(getU16le(&b[0x600 + 506]), 1);
+    EXPECT_EQ(getU16le(&b[0xA00]), 3);
+    EXPECT_EQ(getU16le(&b[0xA02]), 0);
+    auto index = openIndex(path);
+    EXPECT_FALSE(index->first());
+    EXPECT_EQ(index->count(), 0u);
+    EXPECT_EQ(index->spec().forExpr, "");
+}
+
+}  // namespace
+}  // namespace bora::dbf::cdx
