@@ -117,6 +117,30 @@ private:
     std::vector<EvalPtr> m_args;
 };
 
+// Built-ins whose result depends on more than their arguments: never computed in advance.
+bool dependsOnState(std::string_view name) { return name == "DATE" || name == "DELETED" || name == "RECNO"; }
+
+// A built-in call on constant arguments, or an operator on constants, computed once now. When
+// that raises an error the node is kept, so the error comes at evaluation as usual.
+EvalPtr foldConstant(EvalPtr node, const std::vector<const Evaluator*>& operands)
+{
+    for (const Evaluator* operand : operands) {
+        if (!dynamic_cast<const ConstantEval*>(operand))
+            return node;
+    }
+    struct NoRecord final : Environment {
+        std::optional<FieldHandle> resolveField(std::string_view, std::string_view) override { return {}; }
+        Value fieldValue(FieldHandle) override { return {}; }
+        bool deleted() override { return false; }
+        std::int64_t recno() override { return 0; }
+    } none;
+    try {
+        return std::make_unique<ConstantEval>(node->eval(none));
+    } catch (const Error&) {
+        return node;
+    }
+}
+
 class Compiler {
 public:
     Compiler(std::string_view text, Environment* env) : m_text(text), m_env(env) {}
@@ -130,14 +154,19 @@ public:
         case NodeKind::Nil: return std::make_unique<ConstantEval>(Value());
         case NodeKind::Field: return field(node);
         case NodeKind::Call: return call(node);
-        case NodeKind::Unary: return std::make_unique<UnaryEval>(node.op, compile(*node.children[0]));
+        case NodeKind::Unary: {
+            EvalPtr operand = compile(*node.children[0]);
+            const Evaluator* raw = operand.get();
+            return foldConstant(std::make_unique<UnaryEval>(node.op, std::move(operand)), {raw});
+        }
         case NodeKind::Binary: break;
         }
         EvalPtr left = compile(*node.children[0]);
         EvalPtr right = compile(*node.children[1]);
+        const std::vector<const Evaluator*> operands{left.get(), right.get()};
         if (node.op == Op::And || node.op == Op::Or)
-            return std::make_unique<LogicalEval>(node.op, std::move(left), std::move(right));
-        return std::make_unique<BinaryEval>(node.op, std::move(left), std::move(right));
+            return foldConstant(std::make_unique<LogicalEval>(node.op, std::move(left), std::move(right)), operands);
+        return foldConstant(std::make_unique<BinaryEval>(node.op, std::move(left), std::move(right)), operands);
     }
 
 private:
@@ -176,7 +205,14 @@ private:
             args.push_back(std::make_unique<ConstantEval>(Value()));
         if (function->name == "IIF")
             return std::make_unique<IifEval>(std::move(args[0]), std::move(args[1]), std::move(args[2]));
-        return std::make_unique<CallEval>(function, std::move(args));
+        std::vector<const Evaluator*> operands;
+        for (const auto& arg : args)
+            operands.push_back(arg.get());
+        auto callNode = std::make_unique<CallEval>(function, std::move(args));
+        // Program functions may read tables: only built-ins are computed in advance.
+        if (!function->builtin || dependsOnState(function->name))
+            return callNode;
+        return foldConstant(std::move(callNode), operands);
     }
 
     std::string_view m_text;

@@ -29,7 +29,7 @@ const std::vector<FunctionInfo>& builtinInfos()
     static const std::vector<FunctionInfo> infos = [] {
         std::vector<FunctionInfo> v;
         for (const auto& row : builtins::builtinTable())
-            v.push_back({row.name, row.minArgs, row.maxArgs, row.function});
+            v.push_back({row.name, row.minArgs, row.maxArgs, row.function, true});
         return v;
     }();
     return infos;

@@ -22,6 +22,7 @@ struct FunctionInfo {
     int minArgs = 0;
     int maxArgs = 0;
     Function call;
+    bool builtin = false; // one of the language's own functions, not the program's
 };
 
 // Registers a program function under `name` (any case; stored upper case), callable with

@@ -60,6 +60,17 @@ TEST(Registry, ProgramFunctionsGetOmittedArgumentsAsNil)
     EXPECT_EQ(fixture::errorOf("RTEST_RECORD()", env).genCode, gencode::kArgument);
 }
 
+TEST(Registry, ProgramFunctionsRunAtEveryEvaluation)
+{
+    int calls = 0;
+    registerFunction("RTEST_COUNT", 1, 1, [&calls](Environment&, std::span<const Value>) { return Value(++calls); });
+    TestEnvironment env;
+    const Expression e = Expression::compile("RTEST_COUNT( 'CLIENTI' ) + 0", &env);
+    EXPECT_EQ(calls, 0);
+    e.evaluate(env);
+    EXPECT_EQ(e.evaluate(env), Value(2.0));
+}
+
 TEST(Registry, ReRegisteringAffectsLaterCompilesOnly)
 {
     registerFunction("RTEST_VERSION", 0, 0, [](Environment&, std::span<const Value>) { return Value(1); });
