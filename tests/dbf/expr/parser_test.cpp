@@ -45,6 +45,7 @@ TEST(Parser, MalformedTextStopsAtTheFirstErrorWithItsColumn)
         {"{ || x", 7, "expected \"}\" after the name X"},
         {"{ || x } y", 10, "expected an operator or the end of the text after \"}\""},
         {"a -> 1", 6, "expected a field name after \"->\""},
+        {"citt\xE0 = 1", 5, "unexpected character '\xE0'"}, // names are ASCII whatever the locale
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -86,6 +87,7 @@ TEST(Parser, TreesShowPrecedenceAndAssociativity)
         {"a <= b .AND. c >= d", "(.AND. (<= A B) (>= C D))"},
         {"1.AND.2", "(.AND. 1 2)"},
         {".T. .OR. .f.", "(.OR. .T. .F.)"},
+        {"a\t.AND.\r\nb", "(.AND. A B)"},
         {"'x' $ UPPER( FIELD -> descriz ) .AND. y", "(.AND. ($ \"x\" (UPPER DESCRIZ)) Y)"},
         {"INDETT( 'FATTCLID', FIELD -> codice, , \"VITE\" )", "(INDETT \"FATTCLID\" CODICE NIL \"VITE\")"},
         {"f()", "(F)"},
