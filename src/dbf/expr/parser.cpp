@@ -50,12 +50,20 @@ NodePtr makeUnary(Op op, int column, NodePtr operand)
     return node;
 }
 
+// Deeper nesting or longer texts than any key or condition needs are refused before the
+// recursive passes over the tree (compiling, evaluating, freeing) can exhaust the stack.
+constexpr int kMaxDepth = 200;
+constexpr std::size_t kMaxTokens = 4096;
+
 class Parser {
 public:
     explicit Parser(std::string_view text) : m_text(text), m_tokens(tokenize(text)) {}
 
     NodePtr run()
     {
+        if (m_tokens.size() > kMaxTokens)
+            throwCompileError(gencode::kSyntax, m_text, m_tokens[kMaxTokens].column,
+                              "expression longer than " + std::to_string(kMaxTokens) + " tokens");
         if (peek().kind == TokenKind::LeftBrace) {
             advance();
             expect(TokenKind::Bars, "\"||\"");
@@ -92,7 +100,28 @@ private:
             fail("an operator or the end of the text");
     }
 
-    NodePtr expression() { return orLevel(); }
+    // Counts one level of recursion for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > kMaxDepth)
+                throwCompileError(gencode::kSyntax, m_parser.m_text, m_parser.peek().column,
+                                  "expression nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    NodePtr expression()
+    {
+        const Nesting nesting(*this);
+        return orLevel();
+    }
 
     NodePtr orLevel()
     {
@@ -117,6 +146,7 @@ private:
     NodePtr notLevel()
     {
         if (peek().kind == TokenKind::Not) {
+            const Nesting nesting(*this);
             const int column = advance().column;
             return makeUnary(Op::Not, column, notLevel());
         }
@@ -164,6 +194,7 @@ private:
         const TokenKind k = peek().kind;
         // A negation met inside an operand ("a = !b") binds to that operand.
         if (k == TokenKind::Minus || k == TokenKind::Plus || k == TokenKind::Not) {
+            const Nesting nesting(*this);
             const int column = advance().column;
             const Op op = k == TokenKind::Minus ? Op::Negate : k == TokenKind::Plus ? Op::Plus : Op::Not;
             return makeUnary(op, column, unary());
@@ -179,6 +210,7 @@ private:
     std::string_view m_text;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 NodePtr Parser::primary()

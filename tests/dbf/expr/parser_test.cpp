@@ -62,6 +62,31 @@ TEST(Parser, MalformedTextStopsAtTheFirstErrorWithItsColumn)
     }
 }
 
+TEST(Parser, DeepNestingIsRefusedNotOverflowed)
+{
+    const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
+    const std::string negations = std::string(300, '!') + ".T.";
+    for (const std::string& text : {deep, negations}) {
+        try {
+            parse(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.info().genCode, gencode::kSyntax);
+            EXPECT_NE(e.info().description.find("nested more than 200 levels"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(printTree(*parse(std::string(50, '(') + "1" + std::string(50, ')'))), "1");
+    std::string chain = "1";
+    for (int i = 0; i < 100000; ++i)
+        chain += "+1";
+    try {
+        parse(chain);
+        ADD_FAILURE() << "parsed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.info().description.substr(0, 53), "expression longer than 4096 tokens at column 4097 of ");
+    }
+}
+
 TEST(Parser, TreesShowPrecedenceAndAssociativity)
 {
     static constexpr TreeCase kCases[] = {
