@@ -152,7 +152,9 @@ Value applyUnary(Op op, const Value& operand)
         return !requireLogical(operand, ".NOT.");
     if (!operand.isNumber())
         throwTypeMismatch(opName(op), operand);
-    return op == Op::Negate ? -operand.number() : operand.number();
+    // The sign does not change the width a field number is written in.
+    const Number& n = operand.numberInfo();
+    return Number{op == Op::Negate ? -n.value : n.value, n.width, n.decimals};
 }
 
 } // namespace bora::dbf::expr

@@ -68,6 +68,7 @@ TEST(NumericFunctions, StrPadsRoundsAndOverflows)
         {"STR(prezzo, 8)", "    1235"},
         {"STR(prezzo, 9, 1)", "   1234.5"},
         {"STR(negativo)", " -3"},
+        {"STR(-negativo)", "  3"},
         {"STR(numero + 1)", "         8"},
         {"STRZERO(7, 5)", "00007"},
         {"STRZERO(-7, 5)", "-0007"},
