@@ -187,6 +187,56 @@ TEST(DbfTable, DamagedFilesGiveCorruptionErrorsNamingTheFile)
     }
 }
 
+// Every single damaged byte of the table or of the memo file's header and first memo either
+// still reads or gives the engine's error: never another exception, a crash or a hang.
+TEST(DbfTable, AnyFlippedByteReadsOrGivesTheEngineError)
+{
+    TempDir dir;
+    {
+        workspace::Workspace ws;
+        ws.createTable(dir.file("SAMPLE"), sampleFields());
+        auto& area = ws.open(dir.file("SAMPLE"), {.shared = false});
+        for (int i = 0; i < 2; ++i) {
+            area.append();
+            area.putField("NAME", Value("N" + std::to_string(i)));
+            area.putField("AMOUNT", Value(i * 1.5));
+            area.putField("DUE", Value(*Date::fromYmd(2020, 1, 1 + i)));
+            area.putField("NOTES", Value(std::string(70, 'm')));
+        }
+    }
+    const std::string dbf = readFileBytes(dir.file("SAMPLE.DBF"));
+    const std::string memo = readFileBytes(dir.file("SAMPLE.DBT"));
+    struct Target {
+        const char* name;
+        const std::string& pristine;
+        std::size_t from;
+        std::size_t to;
+    };
+    const Target targets[] = {{"DBF", dbf, 0, dbf.size()}, {"DBT", memo, 0, 16}, {"DBT", memo, 512, 530}};
+    int errors = 0;
+    for (const Target& target : targets) {
+        for (std::size_t offset = target.from; offset < target.to; ++offset) {
+            for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+                const std::string file = dir.file(std::string("SAMPLE.") + target.name);
+                testing::patchFile(file, offset, std::string(1, static_cast<char>(target.pristine[offset] ^ flip)));
+                try {
+                    workspace::Workspace ws;
+                    auto& area = ws.open(dir.file("SAMPLE"), {.readOnly = true});
+                    for (area.goTop(); !area.eof(); area.skip())
+                        for (int i = 0; i < area.fieldCount(); ++i)
+                            area.fieldValue(i);
+                } catch (const Error&) {
+                    ++errors;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << target.name << " offset " << offset << " flip " << int(flip) << ": " << e.what();
+                }
+                testing::patchFile(file, offset, target.pristine.substr(offset, 1));
+            }
+        }
+    }
+    EXPECT_GT(errors, 0);
+}
+
 TEST(DbfTable, ToleratesMissingEndMarkAndOneRecordBeingAppended)
 {
     TempDir dir;
