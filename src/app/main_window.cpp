@@ -9,7 +9,9 @@
 #include "kit/text/text_codec.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,9 +22,21 @@ constexpr QSize kButtonSize(65, 55);
 constexpr QSize kButtonBitmapSize(32, 28);
 constexpr int kGroupGap = 8;
 
-// Lets greyed items be highlighted too, so that every item shows its message in the message bar.
+// Lets greyed items be highlighted too, so that every item shows its message in the message bar,
+// and marks a highlighted greyed item with a faint band.
 class PullDownStyle : public QProxyStyle {
 public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuItem && (option->state & State_Selected) && !(option->state & State_Enabled)) {
+            QColor band = option->palette.color(QPalette::Active, QPalette::Highlight);
+            band.setAlpha(50);
+            painter->fillRect(option->rect, band);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
