@@ -128,12 +128,7 @@ EvalPtr foldConstant(EvalPtr node, const std::vector<const Evaluator*>& operands
         if (!dynamic_cast<const ConstantEval*>(operand))
             return node;
     }
-    struct NoRecord final : Environment {
-        std::optional<FieldHandle> resolveField(std::string_view, std::string_view) override { return {}; }
-        Value fieldValue(FieldHandle) override { return {}; }
-        bool deleted() override { return false; }
-        std::int64_t recno() override { return 0; }
-    } none;
+    EmptyEnvironment none;
     try {
         return std::make_unique<ConstantEval>(node->eval(none));
     } catch (const Error&) {

@@ -47,4 +47,14 @@ public:
     virtual std::int64_t recno() = 0;
 };
 
+// No fields and no record: for expressions that refer to none, such as a literal MKSTR wrote.
+// DELETED() is false and RECNO() 0.
+class EmptyEnvironment final : public Environment {
+public:
+    std::optional<FieldHandle> resolveField(std::string_view, std::string_view) override { return std::nullopt; }
+    Value fieldValue(FieldHandle) override { return {}; }
+    bool deleted() override { return false; }
+    std::int64_t recno() override { return 0; }
+};
+
 } // namespace bora::dbf::expr

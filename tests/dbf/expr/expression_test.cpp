@@ -67,7 +67,9 @@ TEST(Expression, UnknownFieldsAndAliasesFailAtCompileTime)
     EXPECT_EQ(info.description, "unknown alias or field ORDICLI->CLIENTE at column 10 of \"codice = ORDICLI -> cliente\"");
     EXPECT_EQ(fixture::errorOf("DDTCLI -> numero", env).genCode, gencode::kNoVariable);
     EXPECT_THROW(Expression::compile("FIELD -> codice", nullptr), Error);
-    EXPECT_EQ(Expression::compile("STR( 1 + 2 )", nullptr).evaluate(env), Value("         3"));
+    EmptyEnvironment none;
+    EXPECT_EQ(Expression::compile("STR( 1 + 2 )", nullptr).evaluate(none), Value("         3"));
+    EXPECT_EQ(fixture::errorOf("x", none).genCode, gencode::kNoVariable);
 }
 
 TEST(Expression, FieldsResolveOnceIgnoringCase)

@@ -99,7 +99,7 @@ inline Value evaluate(std::string_view text)
 
 // The error that compiling (and, when `run`, evaluating) the text raises; a test failure and an
 // empty ErrorInfo when it raises none.
-inline ErrorInfo errorOf(std::string_view text, TestEnvironment& env, bool run = false)
+inline ErrorInfo errorOf(std::string_view text, Environment& env, bool run = false)
 {
     try {
         const Expression e = Expression::compile(text, &env);
