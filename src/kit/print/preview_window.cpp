@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+#include "kit/print/preview_window.h"
+
+#include "kit/dialogs/modal.h"
+#include "kit/messages/popmsg.h"
+#include "kit/print/print_range_dialog.h"
+#include "kit/print/printer_catalog.h"
+#include "kit/text/text_codec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace bora::kit {
+namespace {
+
+// The bitmap of the resources with that name, or the style's icon of the same meaning.
+QIcon toolIcon(const QString& name, QStyle::StandardPixmap fallback)
+{
+    for (const char* ext : {".svg", ".png", ".bmp"}) {
+        const QString path = QStringLiteral(":/bitmaps/") + name + QLatin1String(ext);
+        if (QFile::exists(path))
+            return QIcon(path);
+    }
+    return QApplication::style()->standardIcon(fallback);
+}
+
+QCursor zoomCursor()
+{
+    for (const char* ext : {".svg", ".png", ".bmp"}) {
+        const QString path = QStringLiteral(":/bitmaps/ZOOM") + QLatin1String(ext);
+        if (QFile::exists(path))
+            return QCursor(QPixmap(path).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return QCursor(Qt::CrossCursor);
+}
+
+} // namespace
+
+PreviewPage::PreviewPage(const RecordedPages& pages, QWidget* parent) : QWidget(parent), m_pages(pages)
+{
+    setCursor(zoomCursor());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::darkGray);
+    setPalette(pal);
+}
+
+void PreviewPage::setPage(int index)
+{
+    m_index = index;
+    update();
+}
+
+void PreviewPage::paintEvent(QPaintEvent*)
+{
+    if (m_index < 0 || m_index >= m_pages.count() || m_pages.pageSize().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
+    const QSizeF size = m_pages.pageSize();
+    const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+    const QRectF sheet(area.x() + (area.width() - size.width() * scale) / 2,
+                       area.y() + (area.height() - size.height() * scale) / 2, size.width() * scale,
+                       size.height() * scale);
+    painter.fillRect(sheet, Qt::white);
+    m_pages.paintPage(m_index, painter, sheet);
+}
+
+void PreviewPage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void PreviewPage::wheelEvent(QWheelEvent* event)
+{
+    if (!m_wheelTurnsPages) {
+        QWidget::wheelEvent(event);  // the scroll area scrolls within the zoomed page
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        emit wheelPages(-steps);
+    event->accept();
+}
+
+PreviewWindow::PreviewWindow(const RecordedPages& pages, const QString& title, const QString& documentName,
+                             bool noPrint, QWidget* parent)
+    : QDialog(parent), m_pages(pages), m_documentName(documentName)
+{
+    setObjectName(QStringLiteral("TPreview"));
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar(noPrint);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PreviewPage(m_pages, m_scroll);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(true);
+    layout->addWidget(m_scroll, 1);
+    connect(m_view, &PreviewPage::clicked, this, &PreviewWindow::toggleZoom);
+    connect(m_view, &PreviewPage::wheelPages, this, [this](int steps) { showPage(m_current + steps); });
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->showMessage(QStringLiteral("Anteprima di stampa"));
+    layout->addWidget(status);
+    showPage(1);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    restoreHiddenWindows();
+}
+
+void PreviewWindow::buildToolBar(bool noPrint)
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("previewBar"));
+    bar->setIconSize(QSize(24, 24));
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+    const auto add = [this, bar](const QString& name, const QString& tip, QStyle::StandardPixmap icon,
+                                 QKeySequence key, auto slot) {
+        QAction* action = bar->addAction(toolIcon(name, icon), tip);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+        if (QWidget* button = bar->widgetForAction(action))
+            button->setFixedSize(33, 33);
+        return action;
+    };
+    add(QStringLiteral("TOP"), QStringLiteral("Prima pagina"), QStyle::SP_MediaSkipBackward, Qt::Key_Home,
+        &PreviewWindow::firstPage);
+    add(QStringLiteral("PREVIOUS"), QStringLiteral("Pagina precedente"), QStyle::SP_MediaSeekBackward,
+        Qt::Key_PageUp, &PreviewWindow::previousPage);
+    add(QStringLiteral("NEXT"), QStringLiteral("Pagina successiva"), QStyle::SP_MediaSeekForward,
+        Qt::Key_PageDown, &PreviewWindow::nextPage);
+    add(QStringLiteral("BOTTOM"), QStringLiteral("Ultima pagina"), QStyle::SP_MediaSkipForward, Qt::Key_End,
+        &PreviewWindow::lastPage);
+    bar->addSeparator();
+    add(QStringLiteral("ZOOM"), QStringLiteral("Zoom"), QStyle::SP_FileDialogContentsView, QKeySequence(),
+        &PreviewWindow::toggleZoom);
+    if (!noPrint)
+        add(QStringLiteral("PRINTER"), QStringLiteral("Stampa documento"), QStyle::SP_DialogSaveButton,
+            QKeySequence(), &PreviewWindow::printDocument);
+    add(QStringLiteral("PDF"), QStringLiteral("Salva come PDF"), QStyle::SP_DriveFDIcon, QKeySequence(),
+        &PreviewWindow::saveAsPdf);
+    bar->addSeparator();
+    add(QStringLiteral("EXIT"), QStringLiteral("Esci dall'anteprima di stampa"), QStyle::SP_DialogCloseButton,
+        QKeySequence(), &QDialog::accept);
+    bar->addSeparator();
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(m_pageLabel);
+}
+
+QString PreviewWindow::pageLabelText() const
+{
+    return QStringLiteral("Pagina: %1 di %2").arg(m_current).arg(pageCount());
+}
+
+void PreviewWindow::showPage(int number)
+{
+    m_current = std::clamp(number, 1, std::max(1, pageCount()));
+    m_view->setPage(m_current - 1);
+    m_pageLabel->setText(pageLabelText());
+    if (m_zoomed)
+        m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void PreviewWindow::toggleZoom()
+{
+    m_zoomed = !m_zoomed;
+    updatePageView();
+}
+
+void PreviewWindow::updatePageView()
+{
+    m_view->m_wheelTurnsPages = !m_zoomed;
+    if (!m_zoomed) {
+        m_scroll->setWidgetResizable(true);
+        return;
+    }
+    // Zoomed: the sheet as wide as twice the window, scrolled in both directions.
+    m_scroll->setWidgetResizable(false);
+    const QSize page = m_pages.pageSize();
+    const int width = std::max(400, m_scroll->viewport()->width() * 2);
+    const int height = page.isEmpty() ? width : width * page.height() / page.width();
+    m_view->resize(width + 20, height + 20);
+}
+
+void PreviewWindow::printDocument()
+{
+    const auto request = askPrintRequest(pageCount(), m_current, this);
+    if (!request)
+        return;
+    const QString name = request->printerName.isEmpty() ? defaultPrinterName() : request->printerName;
+    auto printer = openPrinter(name, m_documentName);
+    if (!printer) {
+        PopMsgArgs message;
+        message.text = "Impossibile trovare la stampante " + fromQt(name) + ".";
+        message.mode = 1;
+        POPMSG(message);
+        return;
+    }
+    PopMsgArgs wait;
+    wait.print = true;
+    POPMSG(wait);
+    PopMsgArgs next;
+    next.nextPage = true;
+    printRecordedPages(m_pages, *printer, request->first, request->last, request->copies,
+                       [&next](int) { POPMSG(next); });
+    POPMSG();
+}
+
+void PreviewWindow::saveAsPdf()
+{
+    const QString file = getSaveFileName(this, QStringLiteral("Salva come PDF"),
+                                         QDir(pdfOutputFile(m_documentName)).absolutePath(),
+                                         QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    saveRecordedPagesAsPdf(m_pages, file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                                        ? file
+                                        : file + QStringLiteral(".pdf"),
+                           m_documentName);
+}
+
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_hiddenWindows.empty())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && !window->isAncestorOf(this)) {
+            m_hiddenWindows.emplace_back(window);
+            window->hide();
+        }
+}
+
+void PreviewWindow::done(int result)
+{
+    restoreHiddenWindows();
+    QDialog::done(result);
+}
+
+void PreviewWindow::restoreHiddenWindows()
+{
+    for (const QPointer<QWidget>& window : m_hiddenWindows)
+        if (window)
+            window->show();
+    m_hiddenWindows.clear();
+}
+
+} // namespace bora::kit

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// The printer set-up of the menu: the system's printer-selection dialog, whose choice becomes
+// the default printer of the run.
+#pragma once
+
+class QWidget;
+
+namespace bora::kit {
+
+// Shows the printer-selection dialog; on confirmation the chosen printer becomes the default
+// printer of the run (the PDF file printer when the user chose to print to a file, which then
+// goes to the chosen file). Returns whether the user confirmed.
+bool runPrinterSetup(QWidget* parent = nullptr);
+
+} // namespace bora::kit

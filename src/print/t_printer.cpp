@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "print/t_printer.h"
+
+#include "kit/dialogs/modal.h"
+#include "kit/messages/popmsg.h"
+#include "kit/print/preview_window.h"
+#include "kit/print/printer_catalog.h"
+#include "kit/text/text_codec.h"
+#include "print/print_state.h"
+#include "print/progress_window.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace bora::print {
+namespace {
+
+// The title of the program's main window, which the preview window's title begins with.
+QString mainWindowTitle()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && !window->windowTitle().isEmpty())
+            return window->windowTitle();
+    return QApplication::applicationDisplayName();
+}
+
+void reportMissingPrinter(const std::string& name)
+{
+    kit::PopMsgArgs message;
+    message.text = "Impossibile trovare la stampante " + name + ".";
+    message.mode = 1;
+    kit::POPMSG(message);
+}
+
+} // namespace
+
+TPrinter::TPrinter(std::string document, bool preview, bool noPrint, std::string model)
+    : cDocument(std::move(document)), cModel(std::move(model)), lPreview(preview), lNoPrint(noPrint)
+{
+    const QString docName = kit::toQt(cDocument);
+    if (cModel.empty()) {
+        const QString name = kit::defaultPrinterName();
+        m_printer = kit::openPrinter(name, docName);
+        if (m_printer)
+            cModel = kit::fromQt(name);
+    } else {
+        m_printer = kit::openPrinter(kit::toQt(cModel), docName);
+    }
+    if (!m_printer) {
+        reportMissingPrinter(cModel);
+        return;
+    }
+    beginJob(preview);
+}
+
+TPrinter::~TPrinter()
+{
+    End();
+}
+
+void TPrinter::beginJob(bool preview)
+{
+    const QRectF paint = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    nXOffset = paint.left();
+    nYOffset = paint.top();
+    PFEED(1);
+    m_pages.setPageSize(QSize(nHorzRes(), nVertRes()));
+    if (!preview && !beginPainter(m_printer.get())) {
+        m_printer.reset();
+        reportMissingPrinter(cModel);
+        return;
+    }
+    m_disabledWindow = QApplication::activeWindow();
+    if (m_disabledWindow)
+        m_disabledWindow->setEnabled(false);
+    m_progress = std::make_unique<ProgressWindow>(kit::toQt(cDocument), [this] { lCancel = true; });
+    m_progress->setPage(nPage);
+}
+
+bool TPrinter::beginPainter(QPaintDevice* device)
+{
+    if (!m_painter.begin(device))
+        return false;
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    return true;
+}
+
+void TPrinter::CloseWnd()
+{
+    m_progress.reset();
+}
+
+void TPrinter::End()
+{
+    if (isInert() || m_ended)
+        return;
+    m_ended = true;
+    CloseWnd();
+    if (m_disabledWindow)
+        m_disabledWindow->setEnabled(true);
+    m_disabledWindow.clear();
+    if (m_painter.isActive())
+        m_painter.end();
+    m_pageOpen = false;
+    m_printer.reset();
+    m_pages = kit::RecordedPages();
+}
+
+void TPrinter::Preview()
+{
+    if (isInert() || m_ended || !lPreview || m_pages.count() == 0)
+        return;
+    CloseWnd();
+    if (m_disabledWindow)
+        m_disabledWindow->setEnabled(true);
+    const QString title = mainWindowTitle() + QStringLiteral(" - ") + kit::toQt(cDocument);
+    {
+        kit::PreviewWindow window(m_pages, title, kit::toQt(cDocument), lNoPrint);
+        window.setWindowState(Qt::WindowMaximized);
+        kit::runModal(window);
+    }
+    End();
+}
+
+bool TPrinter::canDraw() const
+{
+    return !isInert() && !m_ended && !lCancel && m_pageOpen;
+}
+
+void TPrinter::StartPage()
+{
+    if (isInert() || m_ended)
+        return;
+    if (m_progress)
+        m_progress->setPage(nPage);
+    QApplication::processEvents();
+    if (lCancel)
+        return;
+    if (lPreview) {
+        if (m_painter.isActive())
+            m_painter.end();
+        if (!beginPainter(&m_pages.addPage()))
+            return;
+    } else if (m_anyPage && !m_printer->newPage()) {
+        return;
+    }
+    m_anyPage = true;
+    m_pageOpen = true;
+    m_pen = QPointF();
+}
+
+void TPrinter::EndPage()
+{
+    if (isInert() || m_ended)
+        return;
+    if (m_pageOpen && lPreview && m_painter.isActive())
+        m_painter.end();
+    m_pageOpen = false;
+    ++nPage;
+}
+
+} // namespace bora::print

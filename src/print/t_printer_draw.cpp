@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The drawing and measuring methods of the print job.
+#include "print/print_state.h"
+#include "print/t_printer.h"
+
+#include "dbf/core/date.h"
+#include "kit/text/text_codec.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPen>
+#include <QPrinter>
+#include <cmath>
+
+namespace bora::print {
+namespace {
+
+QColor colorOf(int clr)
+{
+    return QColor(clr & 0xFF, (clr >> 8) & 0xFF, (clr >> 16) & 0xFF);
+}
+
+} // namespace
+
+int TPrinter::nHorzRes() const
+{
+    return m_printer ? m_printer->width() : 0;
+}
+
+int TPrinter::nVertRes() const
+{
+    return m_printer ? m_printer->height() : 0;
+}
+
+int TPrinter::nHorzSize() const
+{
+    return m_printer ? m_printer->widthMM() : 0;
+}
+
+int TPrinter::nVertSize() const
+{
+    return m_printer ? m_printer->heightMM() : 0;
+}
+
+int TPrinter::nLogPixelX() const
+{
+    return m_printer ? m_printer->logicalDpiX() : 0;
+}
+
+int TPrinter::nLogPixelY() const
+{
+    return m_printer ? m_printer->logicalDpiY() : 0;
+}
+
+QFont TPrinter::makeFont(const QString& face, int height, bool bold, bool italic, bool underline) const
+{
+    QFont font(face);
+    const int dpi = m_printer ? m_printer->logicalDpiY() : 72;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(height) * dpi / 72.0))));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double TPrinter::textWidth(const QString& text, const QFont& font) const
+{
+    if (!m_printer)
+        return 0.0;
+    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(text);
+}
+
+double TPrinter::GetTextWidth(const std::string& text, const QFont& font) const
+{
+    return textWidth(kit::toQt(text), font);
+}
+
+void TPrinter::Cmtr2Pix(double& row, double& col) const
+{
+    if (isInert())
+        return;
+    row = row * 10.0 * nVertRes() / nVertSize() - nYOffset;
+    col = col * 10.0 * nHorzRes() / nHorzSize() - nXOffset;
+}
+
+void TPrinter::setTextAlign(TextAlign align, bool updatePen)
+{
+    m_align = align;
+    m_updatePen = updatePen;
+}
+
+// Draws text with its left edge at x and its top at top; the justification in force spreads
+// its extra space over the blanks.
+void TPrinter::drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
+                        const QRectF* clip)
+{
+    m_painter.save();
+    if (clip)
+        m_painter.setClipRect(*clip);
+    m_painter.setFont(font);
+    m_painter.setPen(colorOf(clrText));
+    const QFontMetricsF metrics(font, m_printer.get());
+    const double width = textWidth(text, font);
+    const int blanks = static_cast<int>(text.count(u' '));
+    const double extra = blanks > 0 ? m_justify : 0.0;
+    if (bkMode == kOpaque)
+        m_painter.fillRect(QRectF(x, top, width + extra, metrics.height()), colorOf(m_bkColor));
+    const double baseline = top + metrics.ascent();
+    if (extra == 0.0) {
+        m_painter.drawText(QPointF(x, baseline), text);
+    } else {
+        // Word by word, every blank widened by its share of the extra space.
+        const QStringList words = text.split(u' ');
+        const double share = extra / blanks;
+        const double blank = textWidth(QStringLiteral(" "), font);
+        double at = x;
+        for (const QString& word : words) {
+            if (!word.isEmpty())
+                m_painter.drawText(QPointF(at, baseline), word);
+            at += textWidth(word, font) + blank + share;
+        }
+    }
+    m_painter.restore();
+}
+
+void TPrinter::sayAtPen(const std::string& text, const QFont& font, int clrText, int bkMode)
+{
+    if (!canDraw())
+        return;
+    const QString qtext = kit::toQt(text);
+    const double width = textWidth(qtext, font) + (qtext.contains(u' ') ? m_justify : 0.0);
+    double left = m_pen.x();
+    if (m_align == TextAlign::Right)
+        left -= width;
+    else if (m_align == TextAlign::Center)
+        left -= width / 2;
+    drawText(left, m_pen.y(), qtext, font, clrText, bkMode, nullptr);
+    if (m_updatePen) {
+        if (m_align == TextAlign::Left)
+            m_pen.setX(left + width);
+        else if (m_align == TextAlign::Right)
+            m_pen.setX(left);
+    }
+}
+
+void TPrinter::Say(std::optional<double> row, std::optional<double> col, const std::string& text, const QFont& font,
+                   std::optional<double> width, int clrText, int bkMode, std::optional<TextAlign> align)
+{
+    if (!canDraw())
+        return;
+    if (!row && !col && !width) {
+        sayAtPen(text, font, clrText, bkMode);
+        return;
+    }
+    const TextAlign how = align.value_or(TextAlign::Left);
+    setTextAlign(how, false);
+    const QString qtext = kit::toQt(text);
+    const double top = row.value_or(0.0);
+    const double x = col.value_or(0.0);
+    const double textW = textWidth(qtext, font) + (qtext.contains(u' ') ? m_justify : 0.0);
+    if (!width) {
+        const double left = how == TextAlign::Right ? x - textW : how == TextAlign::Center ? x - textW / 2 : x;
+        drawText(left, top, qtext, font, clrText, bkMode, nullptr);
+        return;
+    }
+    const double band = *width;
+    const double left = how == TextAlign::Right    ? x + band - textW
+                        : how == TextAlign::Center ? x + (band - textW) / 2
+                                                   : x;
+    const double fontHeight = QFontMetricsF(font, m_printer.get()).height();
+    const QRectF clip(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * fontHeight));
+    drawText(left, top, qtext, font, clrText, bkMode, &clip);
+}
+
+void TPrinter::CmSay(double row, double col, const std::string& text, const QFont& font,
+                     std::optional<double> width, int clrText, int bkMode, std::optional<TextAlign> align)
+{
+    Cmtr2Pix(row, col);
+    Say(row, col, text, font, width, clrText, bkMode, align);
+}
+
+void TPrinter::SayImage(double row, double col, const std::string& fileName, double width, double height)
+{
+    if (!canDraw())
+        return;
+    const QString path = kit::toQt(fileName);
+    if (!QFile::exists(path))
+        return;
+    const QImage image(path);
+    if (image.isNull())
+        return;
+    const QSizeF size(width > 0 ? width : image.width(), height > 0 ? height : image.height());
+    m_painter.drawImage(QRectF(QPointF(col, row), size), image);
+}
+
+void TPrinter::SayBitmap(double row, double col, const std::string& fileName, double width, double height)
+{
+    SayImage(row, col, fileName, width, height);
+}
+
+void TPrinter::SetPos(double row, double col)
+{
+    if (canDraw())
+        m_pen = QPointF(col, row);
+}
+
+void TPrinter::Line(double top, double left, double bottom, double right, const QPen* pen)
+{
+    if (!canDraw())
+        return;
+    m_painter.save();
+    m_painter.setPen(pen ? *pen : QPen(Qt::black, std::max(1, nLogPixelX() / 150)));
+    m_painter.drawLine(QPointF(left, top), QPointF(right, bottom));
+    m_painter.restore();
+}
+
+void TPrinter::Box(double top, double left, double bottom, double right, const QPen* pen)
+{
+    if (!canDraw())
+        return;
+    m_painter.save();
+    m_painter.setPen(pen ? *pen : QPen(Qt::black, std::max(1, nLogPixelX() / 150)));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    m_painter.restore();
+}
+
+void TPrinter::FillRect(const QRectF& rect, const QBrush& brush)
+{
+    if (canDraw())
+        m_painter.fillRect(rect, brush);
+}
+
+void TPrinter::SayHeader(const std::string& title, const QFont& font, bool pageOnly)
+{
+    if (!canDraw())
+        return;
+    const double column = nHorzRes() / double(kGridColumns);
+    const double top = PFEED() * nVertRes() / double(kGridRows);
+    const std::string page = "PAG. " + std::to_string(nPage);
+    if (!pageOnly) {
+        Say(top, column, title, font);
+        const dbf::Date today = dbf::Date::today();
+        Say(top, nHorzRes() / 2.0, today.isEmpty() ? std::string() : today.toText(), font, std::nullopt, 0,
+            kTransparent, TextAlign::Center);
+    }
+    Say(top, (1 + 78) * column, page, font, std::nullopt, 0, kTransparent, TextAlign::Right);
+}
+
+void TPrinter::SayFooter(const QFont& font)
+{
+    if (!canDraw())
+        return;
+    const double top = (63 + PFEED()) * nVertRes() / double(kGridRows);
+    Say(top, nHorzRes() / 2.0, "- " + std::to_string(nPage) + " -", font, std::nullopt, 0, kTransparent,
+        TextAlign::Center);
+}
+
+} // namespace bora::print

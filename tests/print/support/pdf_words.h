@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Reading a printed PDF back for tests: its words with their boxes, and its text as laid out.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bora::test {
+
+struct PdfWord {
+    int page = 0;  // 1-based
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // points from the sheet's top left corner
+    QString text;
+};
+
+struct PdfDocument {
+    double pageWidth = 0, pageHeight = 0;  // points
+    std::vector<PdfWord> words;
+    int pageCount = 0;
+
+    // Words of one page, in reading order as pdftotext gives them.
+    std::vector<PdfWord> onPage(int page) const;
+    // The words of page whose text is text.
+    std::vector<PdfWord> find(const QString& text, int page = 0) const;
+};
+
+// Reads path with pdftotext -bbox (waits at most 30 s). Fails the current test when it cannot.
+PdfDocument readPdf(const QString& path);
+
+// The text of path as pdftotext -layout lays it out, one entry per page.
+QStringList readPdfLayout(const QString& path);
+
+// Grid geometry of the PDF printer's sheet: A4 with a 5 mm unprintable border, 80 x 66 grid.
+double gridColumnOf(const PdfDocument& doc, double x);
+double gridRowOf(const PdfDocument& doc, double y);
+
+} // namespace bora::test
