@@ -30,7 +30,7 @@ TEST(StringFunctions, WrongArgumentsAreErrors)
 {
     static constexpr const char* kCases[] = {
         "UPPER(1)", "LOWER(.T.)", "TRIM(1)", "SUBSTR(\"abc\", \"1\")", "SUBSTR(\"abc\", , 1)", "LEFT(\"abc\", \"1\")",
-        "LEN(5)", "SPACE(70000)", "REPLICATE(\"ab\", 40000)", "PADR(\"a\", 100000)", "AT(1, \"a\")",
+        "LEFT(\"abc\", )", "PADR(\"a\", )", "LEN(5)", "SPACE(70000)", "REPLICATE(\"ab\", 40000)", "PADR(\"a\", 100000)", "AT(1, \"a\")",
     };
     for (const char* text : kCases) {
         SCOPED_TRACE(text);

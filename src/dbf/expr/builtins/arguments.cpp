@@ -43,6 +43,11 @@ long countArg(std::string_view function, std::span<const Value> args, std::size_
 {
     if (index >= args.size() || args[index].isNil())
         return fallback;
+    return countArg(function, args, index);
+}
+
+long countArg(std::string_view function, std::span<const Value> args, std::size_t index)
+{
     const double n = std::trunc(numberArg(function, args, index));
     constexpr double kLimit = static_cast<double>(std::numeric_limits<long>::max() / 2);
     if (!(n > -kLimit))

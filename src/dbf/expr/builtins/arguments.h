@@ -23,6 +23,8 @@ Date dateArg(std::string_view function, std::span<const Value> args, std::size_t
 // An optional whole-number argument: `fallback` when absent or Nil; the number truncated
 // toward zero otherwise (clamped to the range of long).
 long countArg(std::string_view function, std::span<const Value> args, std::size_t index, long fallback);
+// A required whole-number argument: Nil is an argument error.
+long countArg(std::string_view function, std::span<const Value> args, std::size_t index);
 
 // A length requested from a function: negative counts as 0; above kMaxTextLength throws.
 std::size_t lengthArg(std::string_view function, long length);

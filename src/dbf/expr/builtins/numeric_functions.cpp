@@ -127,7 +127,7 @@ Value fnAbs(Environment&, std::span<const Value> args) { return std::fabs(number
 Value fnRound(Environment&, std::span<const Value> args)
 {
     const double x = numberArg("ROUND", args, 0);
-    const long decimals = std::clamp(countArg("ROUND", args, 1, 0), -15L, long{kMaxDecimals});
+    const long decimals = std::clamp(countArg("ROUND", args, 1), -15L, long{kMaxDecimals});
     if (decimals >= 0)
         return roundHalfAway(x, static_cast<int>(decimals));
     const double scale = std::pow(10.0, static_cast<double>(-decimals));

@@ -53,8 +53,7 @@ Value fnSubstr(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("SUBSTR", args, 0);
     const long size = static_cast<long>(s.size());
-    numberArg("SUBSTR", args, 1);
-    long start = countArg("SUBSTR", args, 1, 1);
+    long start = countArg("SUBSTR", args, 1);
     if (start < 0)
         start = std::max(size + start + 1, 1L);
     else if (start == 0)
@@ -70,14 +69,14 @@ Value fnSubstr(Environment&, std::span<const Value> args)
 Value fnLeft(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("LEFT", args, 0);
-    const long n = countArg("LEFT", args, 1, 0);
+    const long n = countArg("LEFT", args, 1);
     return n <= 0 ? std::string() : s.substr(0, static_cast<std::size_t>(n));
 }
 
 Value fnRight(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("RIGHT", args, 0);
-    const long n = std::min(countArg("RIGHT", args, 1, 0), static_cast<long>(s.size()));
+    const long n = std::min(countArg("RIGHT", args, 1), static_cast<long>(s.size()));
     return n <= 0 ? std::string() : s.substr(s.size() - static_cast<std::size_t>(n));
 }
 
@@ -97,13 +96,13 @@ Value fnAt(Environment&, std::span<const Value> args)
 
 Value fnSpace(Environment&, std::span<const Value> args)
 {
-    return std::string(lengthArg("SPACE", countArg("SPACE", args, 0, 0)), ' ');
+    return std::string(lengthArg("SPACE", countArg("SPACE", args, 0)), ' ');
 }
 
 Value fnReplicate(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("REPLICATE", args, 0);
-    const long times = std::max(countArg("REPLICATE", args, 1, 0), 0L);
+    const long times = std::max(countArg("REPLICATE", args, 1), 0L);
     const long total = s.empty() ? 0 : (times > kMaxTextLength ? kMaxTextLength + 1 : times * static_cast<long>(s.size()));
     std::string out;
     out.reserve(lengthArg("REPLICATE", total));
@@ -116,14 +115,14 @@ Value fnReplicate(Environment&, std::span<const Value> args)
 Value fnPadr(Environment&, std::span<const Value> args)
 {
     std::string s = textArg("PADR", args, 0);
-    s.resize(lengthArg("PADR", countArg("PADR", args, 1, 0)), padChar("PADR", args));
+    s.resize(lengthArg("PADR", countArg("PADR", args, 1)), padChar("PADR", args));
     return s;
 }
 
 Value fnPadl(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("PADL", args, 0);
-    const std::size_t width = lengthArg("PADL", countArg("PADL", args, 1, 0));
+    const std::size_t width = lengthArg("PADL", countArg("PADL", args, 1));
     if (s.size() >= width)
         return s.substr(0, width);
     return std::string(width - s.size(), padChar("PADL", args)) + s;
