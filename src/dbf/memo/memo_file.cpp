@@ -216,7 +216,9 @@ std::uint32_t MemoFile::write(std::uint32_t oldBlock, std::string_view text, boo
     MemoLock lock(*m_file, shared);
     if (shared)
         readHeader();  // another process may have appended since
-    if (m_kind == table::MemoKind::Fpt && oldBlock != 0) {
+    // In shared use a reader without a lock may be reading the old text right now: it is
+    // never overwritten there, and its blocks stay unused until the next pack.
+    if (m_kind == table::MemoKind::Fpt && oldBlock != 0 && !shared) {
         const std::string image = imageOf(text);
         if (blocksFor(image.size()) <= fptBlockCount(oldBlock)) {
             m_file->writeAt(std::uint64_t{oldBlock} * m_blockSize, image.data(), image.size());

@@ -32,8 +32,9 @@ public:
     std::string read(std::uint32_t block);
 
     // Stores text as the new value of a memo that was at oldBlock (0: none) and returns the
-    // block the field must now hold (0 for the empty text). An FPT memo that still fits in its
-    // old blocks is rewritten in place; otherwise, and always for DBT, the text is appended.
+    // block the field must now hold (0 for the empty text). In exclusive use an FPT memo that
+    // still fits in its old blocks is rewritten in place; otherwise (shared use, DBT, a longer
+    // text) the text is appended and the old blocks are left to the next pack.
     // With shared true the allocation runs under the memo-file lock (waited for at most
     // lockTimeout) and the next-free pointer is re-read under it; a lock not obtained throws
     // bora::dbf::Error (gencode kLock, canDefault). REQUIRES: the caller holds the record.

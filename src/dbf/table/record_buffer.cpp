@@ -67,7 +67,8 @@ Value decodeNumber(const FieldDef& field, std::string_view raw, const RecordSite
     const std::string_view text = trim(raw);
     if (!isNumberText(text))
         badRecord(field, raw, site);
-    const double value = std::strtod(std::string(text).c_str(), nullptr);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
     return Value::fieldNumber(value, field.length, field.decimals);
 }
 

@@ -99,11 +99,12 @@ public:
     void setOrder(NavigationOrder* order) { m_order = order; }
     NavigationOrder* order() const { return m_order; }
 
-    // Commits, frees the locks and closes the files. Called by the destructor as well
-    // (errors there are swallowed: call close() to see them).
+private:
+    friend class Workspace;
+    // Commits, frees the locks and closes the files (Workspace::close). Called by the
+    // destructor as well, where errors are swallowed.
     void close();
 
-private:
     std::uint32_t firstRecord();
     std::uint32_t lastRecord();
     std::uint32_t nextRecord(std::uint32_t recno);

@@ -46,6 +46,11 @@ TEST(MemoFile, SharedWritersReReadTheNextFreeBlock)
     EXPECT_NE(fromA, fromB);
     EXPECT_EQ(b->read(fromA), "written by a");
     EXPECT_EQ(a->read(fromB), "written by b");
+    // A shared rewrite never overwrites the text a reader may be reading.
+    const std::uint32_t rewritten = a->write(fromA, "new", true);
+    EXPECT_NE(rewritten, fromA);
+    EXPECT_EQ(b->read(fromA), "written by a");
+    EXPECT_EQ(b->read(rewritten), "new");
 }
 
 // A dBASE III table (0x83) with a DBT memo: NAME C(5), NOTE M, two records.
