@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// OrderSet: attaching and building orders, navigation in the controlling order within its
+// scopes, and index maintenance on every record write of the area.
+#include "dbf/cdx/order_set.h"
+
+#include "dbf/cdx/cdx_builder.h"
+#include "dbf/cdx/cdx_header.h"
+#include "dbf/core/error.h"
+#include "dbf/workspace/deleted_switch.h"
+
+namespace bora::dbf::cdx {
+namespace {
+
+[[noreturn]] void orderError(const std::string& what)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kArgument;
+    info.description = what;
+    throw Error(std::move(info));
+}
+
+}  // namespace
+
+OrderSet::OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area)
+    : m_workspace(workspace), m_area(&area), m_areaNumber(area.number()), m_env(workspace, area)
+{
+    area.setObserver(this);
+}
+
+OrderSet::~OrderSet()
+{
+    workspace::WorkArea* area = m_workspace.area(m_areaNumber);
+    if (area != m_area)
+        return;  // the area was closed first
+    area->setObserver(nullptr);
+    if (area->order() == this)
+        area->setOrder(nullptr);
+}
+
+CdxIndex::Options OrderSet::indexOptions() const
+{
+    CdxIndex::Options options;
+    options.shared = m_area->table().isShared();
+    options.readOnly = m_area->table().isReadOnly();
+    options.opener = m_workspace.opener();
+    return options;
+}
+
+int OrderSet::add(const std::string& path)
+{
+    m_orders.push_back(std::make_unique<Order>(path, m_env, indexOptions(), true));
+    if (m_orders.size() == 1)
+        setControlling(1);
+    return count();
+}
+
+void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
+                     const std::function<bool(std::uint32_t)>& include)
+{
+    CdxBuilder builder(spec);
+    table::DbfTable& table = m_area->table();
+    const std::uint32_t records = table.recordCount();
+    builder.reserve(records);
+    table::RecordBuffer buffer(table.header().recordLength);
+    for (std::uint32_t recno = 1; recno <= records; ++recno) {
+        if (!include(recno))
+            continue;
+        table.readRecord(recno, buffer);
+        ImageScope scope(m_env, buffer.bytes(), recno);
+        builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+    }
+    builder.write(path, m_workspace.opener());
+}
+
+int OrderSet::create(const std::string& path, const std::string& keyExpr, const std::string& forExpr, bool unique)
+{
+    m_area->commit();
+    const expr::Expression key = expr::Expression::compile(keyExpr, &m_env);
+    std::optional<expr::Expression> condition;
+    if (!forExpr.empty())
+        condition = expr::Expression::compile(forExpr, &m_env);
+    const KeyShape shape = keyShapeOf(key, m_env);
+    TagSpec spec{tagNameOfPath(path), storedExpressionText(keyExpr), storedExpressionText(forExpr),
+                 static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
+    table::DbfTable& table = m_area->table();
+    table::RecordBuffer buffer(table.header().recordLength);
+    build(path, spec, key, [&](std::uint32_t recno) {
+        if (!condition)
+            return true;
+        table.readRecord(recno, buffer);
+        ImageScope scope(m_env, buffer.bytes(), recno);
+        return condition->isTrue(m_env);
+    });
+    return add(path);
+}
+
+int OrderSet::createView(const std::string& path, const std::string& keyExpr, const std::function<bool()>& condition,
+                         bool unique)
+{
+    std::string keyText = keyExpr;
+    if (keyText.empty())
+        keyText = m_controlling ? active().spec().keyExpr : "RECNO()";
+    m_area->commit();
+    const expr::Expression key = expr::Expression::compile(keyText, &m_env);
+    const KeyShape shape = keyShapeOf(key, m_env);
+    TagSpec spec{tagNameOfPath(path), storedExpressionText(keyText), "!DELETED()",
+                 static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
+    m_area->setOrder(nullptr);
+    build(path, spec, key, [&](std::uint32_t recno) {
+        m_area->goTo(recno);
+        return !m_area->deleted() && condition();
+    });
+    m_orders.push_back(std::make_unique<Order>(path, m_env, indexOptions(), false));
+    setControlling(count());
+    m_area->goTop();
+    return count();
+}
+
+void OrderSet::remove(int number)
+{
+    (void)order(number);
+    m_orders.erase(m_orders.begin() + (number - 1));
+    if (m_controlling == number)
+        setControlling(0);
+    else if (m_controlling > number)
+        --m_controlling;
+}
+
+void OrderSet::clear()
+{
+    setControlling(0);
+    m_orders.clear();
+}
+
+Order& OrderSet::order(int number)
+{
+    if (number < 1 || number > count())
+        orderError("no index order " + std::to_string(number) + " in work area " + std::to_string(m_areaNumber));
+    return *m_orders[static_cast<std::size_t>(number - 1)];
+}
+
+void OrderSet::setControlling(int number)
+{
+    if (number != 0)
+        (void)order(number);
+    m_controlling = number;
+    m_area->setOrder(number ? this : nullptr);
+}
+
+Order& OrderSet::active()
+{
+    if (m_controlling == 0)
+        orderError("work area " + std::to_string(m_areaNumber) + " has no controlling index order");
+    return order(m_controlling);
+}
+
+KeyEntry OrderSet::entryOf(std::uint32_t recno)
+{
+    Order& o = active();
+    if (m_area->recno() == recno && !m_area->eof()) {
+        m_env.clearImage();
+        return KeyEntry{o.keyOf(m_env), recno};
+    }
+    table::RecordBuffer buffer(m_area->table().header().recordLength);
+    m_area->table().readRecord(recno, buffer);
+    ImageScope scope(m_env, buffer.bytes(), recno);
+    return KeyEntry{o.keyOf(m_env), recno};
+}
+
+std::uint32_t OrderSet::firstRecord()
+{
+    const auto e = active().firstInScope();
+    return e ? e->recno : 0;
+}
+
+std::uint32_t OrderSet::lastRecord()
+{
+    const auto e = active().lastInScope();
+    return e ? e->recno : 0;
+}
+
+std::uint32_t OrderSet::nextRecord(std::uint32_t recno)
+{
+    Order& o = active();
+    const auto e = o.index().next(entryOf(recno));
+    if (!e || !o.beforeBottom(*e))
+        return 0;
+    return o.afterTop(*e) ? e->recno : firstRecord();
+}
+
+std::uint32_t OrderSet::previousRecord(std::uint32_t recno)
+{
+    Order& o = active();
+    const auto e = o.index().prev(entryOf(recno));
+    if (!e || !o.afterTop(*e))
+        return 0;
+    return o.beforeBottom(*e) ? e->recno : lastRecord();
+}
+
+bool OrderSet::seek(const Value& key, bool soft)
+{
+    Order& o = active();
+    m_area->commit();
+    const std::string wanted = searchKey(key, o.spec().kind, o.spec().keyLen);
+    auto e = o.index().firstAtLeast(wanted);
+    if (e && !o.afterTop(*e))
+        e = o.firstInScope();
+    if (e && !o.beforeBottom(*e))
+        e.reset();
+    const bool found = e && e->key.compare(0, wanted.size(), wanted) == 0;
+    if (!e || (!found && !soft)) {
+        m_area->goTo(0);
+        return false;
+    }
+    m_area->goTo(e->recno);
+    if (m_area->deleted() && workspace::deletedHidden()) {
+        m_area->skip(1);
+        if (m_area->eof())
+            return false;
+        return found && entryOf(m_area->recno()).key.compare(0, wanted.size(), wanted) == 0;
+    }
+    return found;
+}
+
+void OrderSet::setScope(const std::optional<Value>& top, const std::optional<Value>& bottom)
+{
+    active().setScope(top, bottom);
+}
+
+std::uint64_t OrderSet::keyCount(int number)
+{
+    Order& o = number ? order(number) : active();
+    const auto lo = o.firstInScope();
+    const auto hi = o.lastInScope();
+    return lo && hi ? o.index().countBetween(*lo, *hi) : 0;
+}
+
+std::uint64_t OrderSet::keyPosition()
+{
+    if (m_area->eof())
+        return 0;
+    Order& o = active();
+    const KeyEntry at = entryOf(m_area->recno());
+    if (!o.afterTop(at) || !o.beforeBottom(at) || !o.index().contains(at))
+        return 0;
+    const auto lo = o.firstInScope();
+    return lo ? o.index().countBetween(*lo, at) : 0;
+}
+
+void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& change)
+{
+    m_pending.assign(m_orders.size(), Pending{});
+    for (std::size_t i = 0; i < m_orders.size(); ++i) {
+        Order& o = *m_orders[i];
+        if (!o.maintained())
+            continue;
+        if (!change.appended) {
+            ImageScope scope(m_env, change.before, change.recno);
+            if (o.accepts(m_env))
+                m_pending[i].before = o.keyOf(m_env);
+        }
+        ImageScope scope(m_env, change.after, change.recno);
+        if (o.accepts(m_env))
+            m_pending[i].after = o.keyOf(m_env);
+    }
+}
+
+void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& change)
+{
+    for (std::size_t i = 0; i < m_pending.size() && i < m_orders.size(); ++i) {
+        const Pending& p = m_pending[i];
+        if (p.before == p.after)
+            continue;
+        CdxIndex& index = m_orders[i]->index();
+        if (p.before)
+            (void)index.erase(*p.before, change.recno);
+        if (p.after)
+            (void)index.insert(*p.after, change.recno);
+    }
+    m_pending.clear();
+}
+
+}  // namespace bora::dbf::cdx

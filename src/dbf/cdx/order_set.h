@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The index orders of one work area: attaching index files, the controlling order, seeks,
+// scopes, key counts and positions, keeping every order up to date on writes, and view indexes.
+#pragma once
+
+#include "dbf/cdx/order.h"
+#include "dbf/workspace/record_hooks.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bora::dbf::cdx {
+
+// Installs itself on the area as its record observer and navigation order while it lives; the
+// area then moves in the controlling order (natural order when there is none) and every record
+// write updates every maintained order: a record enters an order while its condition holds and
+// leaves it when the condition turns false (a deletion mark under "!DELETED()").
+// REQUIRES: destroyed before the workspace; closing the area first is allowed.
+class OrderSet final : public workspace::RecordObserver, public workspace::NavigationOrder {
+public:
+    OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area);
+    ~OrderSet() override;
+    OrderSet(const OrderSet&) = delete;
+    OrderSet& operator=(const OrderSet&) = delete;
+
+    // Opens an index file and appends it to the area's orders; the first one added becomes the
+    // controlling order. Returns its number (from 1).
+    int add(const std::string& path);
+    // Builds an index file anew over every record of the table (in record order), replacing any
+    // file at path, then adds it. The key and condition texts are stored without "FIELD ->".
+    int create(const std::string& path, const std::string& keyExpr, const std::string& forExpr = "!DELETED()",
+               bool unique = false);
+    // Builds a view index: only the records for which condition() is true while the area is on
+    // them, stored condition "!DELETED()", unique keys when asked (the lowest record of each
+    // key). It is added and made the controlling order, and later writes do not change it.
+    int createView(const std::string& path, const std::string& keyExpr, const std::function<bool()>& condition,
+                   bool unique);
+    // Closes one order (the controlling order becomes natural if it was this one) or all.
+    void remove(int number);
+    void clear();
+
+    int count() const { return static_cast<int>(m_orders.size()); }
+    Order& order(int number);  // REQUIRES: 1 <= number <= count()
+    // 0 when the natural order is controlling.
+    int controlling() const { return m_controlling; }
+    void setControlling(int number);
+
+    // Seeks key in the controlling order (over the length of a text key): positions the area on
+    // the first matching record and returns true; otherwise, with soft, on the next key in scope,
+    // else (or when there is none) at end of file. REQUIRES a controlling order.
+    bool seek(const Value& key, bool soft = false);
+    // Scopes of the controlling order; nullopt = open end.
+    void setScope(const std::optional<Value>& top, const std::optional<Value>& bottom);
+    // Keys within the scopes of order number (default: the controlling one).
+    std::uint64_t keyCount(int number = 0);
+    // 1-based position of the current record among the keys in scope; 0 when it is not there.
+    std::uint64_t keyPosition();
+
+    // NavigationOrder.
+    std::uint32_t firstRecord() override;
+    std::uint32_t lastRecord() override;
+    std::uint32_t nextRecord(std::uint32_t recno) override;
+    std::uint32_t previousRecord(std::uint32_t recno) override;
+
+    // RecordObserver.
+    void beforeWrite(workspace::WorkArea& area, const workspace::RecordChange& change) override;
+    void afterWrite(workspace::WorkArea& area, const workspace::RecordChange& change) override;
+
+private:
+    struct Pending {
+        std::optional<std::string> before;  // key in the order before the write, if it was in
+        std::optional<std::string> after;   // key after the write, if it belongs in
+    };
+    Order& active();
+    KeyEntry entryOf(std::uint32_t recno);
+    CdxIndex::Options indexOptions() const;
+    void build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
+               const std::function<bool(std::uint32_t)>& include);
+
+    workspace::Workspace& m_workspace;
+    workspace::WorkArea* m_area;
+    int m_areaNumber;
+    RecordEnvironment m_env;
+    std::vector<std::unique_ptr<Order>> m_orders;
+    int m_controlling = 0;
+    std::vector<Pending> m_pending;
+};
+
+}  // namespace bora::dbf::cdx
