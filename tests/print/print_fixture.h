@@ -7,6 +7,7 @@
 #include "print/support/pdf_words.h"
 #include "print/t_printer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,13 @@ protected:
     }
     void TearDown() override
     {
+        // BORA_KEEP_PDF=<folder> keeps each test's printout there for a person to look at.
+        if (const QString keep = qEnvironmentVariable("BORA_KEEP_PDF"); !keep.isEmpty() && QFile::exists(m_pdf)) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const QString name = QStringLiteral("%1/%2.%3.pdf").arg(keep, info->test_suite_name(), info->name());
+            QFile::remove(name);
+            QFile::copy(m_pdf, name);
+        }
         kit::setPdfOutputFile({});
         kit::setDefaultPrinterName({});
         print::SETPROW(0);

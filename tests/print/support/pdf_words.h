@@ -4,7 +4,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <vector>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace bora::test {
 

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// Column list reports printed to PDF and read back: header, column titles, widths, alignment,
+// groups, totals and page breaks.
+#include "print/print_fixture.h"
+#include "print/t_report.h"
+
+#include "dbf/core/date.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace bora::test {
+namespace {
+
+using dbf::Value;
+using print::TReport;
+
+struct Item {
+    std::string code;
+    double amount;
+    dbf::Date date;
+};
+
+std::vector<Item> items(int count)
+{
+    std::vector<Item> result;
+    for (int i = 1; i <= count; ++i)
+        result.push_back({"ART" + std::to_string(i), i * 1.5, *dbf::Date::fromYmd(2017, 1, 1 + i % 28)});
+    return result;
+}
+
+class Report : public PrintFixture {
+protected:
+    // A list report over data in array mode, printed to the PDF printer.
+    std::unique_ptr<TReport> listOf(const std::vector<Item>& data)
+    {
+        auto rpt = TReport::forList("Stampa articoli", "Elenco articoli", false);
+        rpt->SetArray(data.size());
+        m_data = &data;
+        return rpt;
+    }
+    print::ValueBlock code(TReport& rpt) const
+    {
+        return [&rpt, this] { return Value((*m_data)[rpt.nAt - 1].code); };
+    }
+    print::ValueBlock amount(TReport& rpt) const
+    {
+        return [&rpt, this] { return Value((*m_data)[rpt.nAt - 1].amount); };
+    }
+    print::ValueBlock date(TReport& rpt) const
+    {
+        return [&rpt, this] { return Value((*m_data)[rpt.nAt - 1].date); };
+    }
+    static print::ValueBlock title(const std::string& text)
+    {
+        return [text] { return Value(text); };
+    }
+    // Device units of the report's printer as grid columns, for comparing with the PDF.
+    static double columnsOf(const TReport& rpt, double x, int horzRes) { return x * 80.0 / horzRes; }
+
+    const std::vector<Item>* m_data = nullptr;
+};
+
+QStringList texts(const std::vector<PdfWord>& words)
+{
+    QStringList result;
+    for (const PdfWord& word : words)
+        result << word.text;
+    return result;
+}
+
+TEST_F(Report, EmptyListPrintsOnePageWithHeaderAndColumnTitles)
+{
+    const std::vector<Item> none;
+    auto rpt = listOf(none);
+    rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 10);
+    rpt->AddColumn({title("IMPORTO")}, {amount(*rpt)}, {"@E 99,999.99"}, 9, true);
+    rpt->cGrandTotal = "TOTALE";
+    rpt->Activate();
+    const PdfDocument pdf = readPdf(m_pdf);
+    EXPECT_EQ(pdf.pageCount, 1);
+    const QStringList words = texts(pdf.words);
+    EXPECT_TRUE(words.contains(QStringLiteral("ELENCO"))) << words.join(u' ').toStdString();
+    EXPECT_TRUE(words.contains(QString::fromStdString(dbf::Date::today().toText())));
+    EXPECT_TRUE(words.contains(QStringLiteral("PAG.")));
+    EXPECT_TRUE(words.contains(QStringLiteral("CODICE")));
+    EXPECT_TRUE(words.contains(QStringLiteral("IMPORTO")));
+    EXPECT_TRUE(words.contains(QStringLiteral("TOTALE")));
+    EXPECT_TRUE(words.contains(QStringLiteral("0,00")));
+    EXPECT_FALSE(words.contains(QStringLiteral("ART1")));
+}
+
+TEST_F(Report, TotalsNeedALabel)
+{
+    const auto data = items(3);
+    for (const bool labelled : {false, true}) {
+        SCOPED_TRACE(labelled ? "with label" : "without label");
+        auto rpt = listOf(data);
+        rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 10);
+        rpt->AddColumn({title("IMPORTO")}, {amount(*rpt)}, {"@E 99,999.99"}, 9, true);
+        if (labelled)
+            rpt->cGrandTotal = "TOTALE GENERALE";
+        rpt->Activate();
+        const QStringList words = texts(readPdf(m_pdf).words);
+        EXPECT_EQ(words.contains(QStringLiteral("9,00")), labelled) << words.join(u' ').toStdString();
+        EXPECT_EQ(words.contains(QStringLiteral("GENERALE")), labelled);
+        EXPECT_TRUE(words.contains(QStringLiteral("4,50")));
+    }
+}
+
+TEST_F(Report, NumbersRightAlignedDatesCentredAndShortDateColumnsWidened)
+{
+    std::vector<Item> data = items(2);
+    data[1].amount = 12345.0;
+    auto rpt = listOf(data);
+    print::TRLine& amounts = rpt->AddColumn({title("IMP")}, {amount(*rpt)}, {"@E 99,999.99"}, 9, false, "CENTER");
+    print::TRLine& dates = rpt->AddColumn({title("DT")}, {date(*rpt)}, {}, 6, false, "LEFT");
+    const int horzRes = rpt->oDevice->nHorzRes();
+    const double eightB = rpt->GetTextWidth("BBBBBBBB", 1);
+    rpt->Activate();
+
+    EXPECT_EQ(amounts.aAlign.front(), print::kAlignRight);
+    EXPECT_EQ(dates.aAlign.front(), print::kAlignCenter);
+    EXPECT_DOUBLE_EQ(dates.nSize, eightB);
+
+    const PdfDocument pdf = readPdf(m_pdf);
+    const PdfWord small = pdf.find(QStringLiteral("1,50")).at(0);
+    const PdfWord large = pdf.find(QStringLiteral("12.345,00")).at(0);
+    const double end = columnsOf(*rpt, amounts.nCol + amounts.nSize, horzRes);
+    EXPECT_NEAR(gridColumnOf(pdf, small.xMax), end, 0.15);
+    EXPECT_NEAR(gridColumnOf(pdf, large.xMax), end, 0.15);
+    const PdfWord day = pdf.find(QString::fromStdString(data[0].date.toText())).at(0);
+    EXPECT_NEAR(gridColumnOf(pdf, (day.xMin + day.xMax) / 2), columnsOf(*rpt, dates.nCol + dates.nSize / 2, horzRes),
+                0.15);
+}
+
+TEST_F(Report, LastColumnIsClippedAtTheRightMargin)
+{
+    const auto data = items(1);
+    auto rpt = listOf(data);
+    const print::ValueBlock wide = [] { return Value(std::string(200, 'W')); };
+    rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 40);
+    print::TRLine& last = rpt->AddColumn({title("DESCRIZIONE")}, {wide}, {}, 90);
+    const double right = rpt->nLeftMargin + rpt->nLineWidth;
+    const int horzRes = rpt->oDevice->nHorzRes();
+    rpt->Activate();
+    EXPECT_DOUBLE_EQ(last.nCol + last.nSize, right);
+    const PdfDocument pdf = readPdf(m_pdf);
+    for (const PdfWord& word : pdf.words)
+        EXPECT_LE(gridColumnOf(pdf, word.xMin), columnsOf(*rpt, right, horzRes)) << word.text.toStdString();
+}
+
+TEST_F(Report, LongListBreaksPagesWithHeaderAndTitlesOnEach)
+{
+    const auto data = items(150);
+    auto rpt = listOf(data);
+    rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 10);
+    rpt->AddColumn({title("IMPORTO")}, {amount(*rpt)}, {"@E 99,999.99"}, 9, true);
+    rpt->cGrandTotal = "TOTALE";
+    rpt->Activate();
+    const PdfDocument pdf = readPdf(m_pdf);
+    ASSERT_GE(pdf.pageCount, 2);
+    int seen = 0;
+    for (int page = 1; page <= pdf.pageCount; ++page) {
+        SCOPED_TRACE(page);
+        const QStringList words = texts(pdf.onPage(page));
+        EXPECT_EQ(words.at(0), QStringLiteral("ELENCO"));
+        const int pag = static_cast<int>(words.indexOf(QStringLiteral("PAG.")));
+        ASSERT_GE(pag, 0);
+        EXPECT_EQ(words.at(pag + 1), QString::number(page));
+        EXPECT_TRUE(words.contains(QStringLiteral("CODICE")));
+        for (const QString& word : words)
+            if (word.startsWith(QLatin1String("ART")) && word != QLatin1String("ARTICOLI"))
+                EXPECT_EQ(word, QStringLiteral("ART%1").arg(++seen));
+    }
+    EXPECT_EQ(seen, 150);
+    // 1.5 + 3 + ... + 225 = 1.5 * 150 * 151 / 2
+    EXPECT_TRUE(texts(pdf.onPage(pdf.pageCount)).contains(QStringLiteral("16.987,50")));
+}
+
+TEST_F(Report, GroupFootersFollowEachGroupAndTheLast)
+{
+    const auto data = items(5);
+    auto rpt = listOf(data);
+    rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 10);
+    int group = 0;
+    rpt->AddGroup([&] { return Value(rpt->nAt <= 3 ? "A" : "B"); },
+                  [&] { return "FINE GRUPPO " + std::to_string(++group); });
+    rpt->Activate();
+    const PdfDocument pdf = readPdf(m_pdf);
+    const double titles = pdf.find(QStringLiteral("CODICE")).at(0).yMin;
+    std::vector<PdfWord> below;
+    for (const PdfWord& word : pdf.words)
+        if (word.yMin >= titles - 0.5)
+            below.push_back(word);
+    std::stable_sort(below.begin(), below.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin - 1; });
+    const QString flow = texts(below).join(u' ');
+    EXPECT_EQ(flow, QStringLiteral("CODICE ART1 ART2 ART3 FINE GRUPPO 1 ART4 ART5 FINE GRUPPO 2"));
+}
+
+TEST_F(Report, ArraySkipMovesWithinTheArray)
+{
+    const auto data = items(3);
+    auto rpt = listOf(data);
+    EXPECT_EQ(rpt->bRec(std::nullopt), 1);
+    EXPECT_EQ(rpt->Skip(1), 1);
+    EXPECT_EQ(rpt->Skip(5), 1);
+    EXPECT_EQ(rpt->Skip(1), 0);
+    EXPECT_EQ(rpt->Skip(-10), -2);
+    rpt->SetArray(0);
+    EXPECT_EQ(rpt->bRec(std::nullopt), 0);
+    rpt->oDevice->End();
+}
+
+} // namespace
+} // namespace bora::test
