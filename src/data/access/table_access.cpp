@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// The table operations with their waiting rules: nothing here gives up on an open or a lock.
+#include "data/access/table_access.h"
+
+#include "app/errors/error_handler.h"
+#include "data/access/busy_box.h"
+#include "data/access/current_workspace.h"
+#include "data/access/drive_checks.h"
+#include "data/schema/schema_names.h"
+#include "dbf/core/ansi.h"
+#include "kit/messages/popmsg.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTime>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace bora::data {
+namespace {
+
+using dbf::workspace::WorkArea;
+using Clock = std::chrono::steady_clock;
+constexpr auto kSilentRetry = std::chrono::seconds(3);
+
+// True when the handler turns the error into a network error (another workstation's mode or
+// append lock); the caller retries. Anything else is thrown on to the caller's recovery.
+bool isNetworkError(const dbf::Error& e)
+{
+    if (app::decideError(e.info(), {}).outcome != app::ErrorOutcome::NetworkError)
+        return false;
+    app::setNetworkError(true);
+    return true;
+}
+
+std::string busyText()
+{
+    return dbf::ansi("Il sistema è momentaneamente occupato...");
+}
+
+// Runs attempt until it returns true: silently for 3 seconds, then behind the busy box.
+template <class Attempt>
+void retryBusy(Attempt attempt)
+{
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < kSilentRetry) {
+        if (attempt())
+            return;
+        std::this_thread::yield();
+    }
+    BusyBox box;
+    box.show(busyText());
+    while (!attempt())
+        pauseBetweenAttempts(false);
+}
+
+bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
+{
+    try {
+        workspace().open(table, spec, newArea);
+        app::setNetworkError(false);
+        return true;
+    } catch (const dbf::Error& e) {
+        if (!isNetworkError(e))
+            throw;
+        return false;
+    }
+}
+
+std::string codeText(long long code)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%10lld", code);
+    return buffer;
+}
+
+// The leading number of a code, as VAL reads it: blanks, then digits; 0 when there are none.
+long long codeValue(const std::string& text)
+{
+    long long value = 0;
+    std::size_t i = text.find_first_not_of(' ');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+} // namespace
+
+void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias, bool shared,
+            bool readOnly)
+{
+    (void)driver; // one table driver serves every table
+    const dbf::workspace::OpenSpec spec{alias, shared, readOnly};
+    if (tryOpen(newArea, table, spec))
+        return;
+    // The busy box disables the active window while it is open.
+    BusyBox box;
+    if (shared)
+        box.show("E' in corso un'operazione di sistema...");
+    else
+        box.show("Spegnere tutti i terminali...", "Attenzione");
+    while (!tryOpen(newArea, table, spec))
+        pauseBetweenAttempts(true);
+}
+
+std::string viewIndexFile(int areaNumber)
+{
+    return "\x7FVIEW" + std::to_string(areaNumber) + ".NTX";
+}
+
+void DBCLOSE(const std::string& alias)
+{
+    auto& ws = workspace();
+    WorkArea* area = alias.empty() ? ws.current() : ws.area(alias);
+    if (!area)
+        return;
+    const int number = area->number();
+    ws.close(number);
+    std::remove(viewIndexFile(number).c_str());
+}
+
+void DBLOCK(bool record)
+{
+    WorkArea& area = workspace().currentArea();
+    retryBusy([&] { return record ? area.lockRecord() : area.lockFile(); });
+}
+
+void DBAPP()
+{
+    WorkArea& area = workspace().currentArea();
+    DBLOCK(false);
+    retryBusy([&] {
+        try {
+            area.append();
+            app::setNetworkError(false);
+            return true;
+        } catch (const dbf::Error& e) {
+            if (!isNetworkError(e))
+                throw;
+            return false;
+        }
+    });
+    DBLOCK(true);
+}
+
+void DBDEL(bool commit)
+{
+    WorkArea& area = workspace().currentArea();
+    if (area.eof())
+        return;
+    DBLOCK(false);
+    const std::uint32_t current = area.recno();
+    area.skip(1);
+    const std::uint32_t following = area.eof() ? 0 : area.recno();
+    area.goTo(current);
+    area.deleteRecord(); // the engine writes the mark at once, so commit is always honoured
+    (void)commit;
+    if (following)
+        area.goTo(following);
+    else
+        area.goTo(area.recordCount() + 1);
+    area.unlockAll();
+}
+
+bool DELREC()
+{
+    WorkArea* area = workspace().current();
+    if (!area || area->eof()) {
+        QApplication::beep();
+        return false;
+    }
+    if (!kit::POPMSG({.text = std::string("Confermi la cancellazione?"), .mode = 2}) || ISPROTECTED(currentDrive()))
+        return false;
+    DBDEL();
+    return true;
+}
+
+std::string NEXTCODE(bool lock)
+{
+    WorkArea& area = workspace().currentArea();
+    const std::uint32_t remembered = area.recno();
+    if (lock)
+        DBLOCK(false);
+    dbf::workspace::NavigationOrder* order = area.order();
+    area.setOrder(nullptr);
+    area.goBottom();
+    while (!area.eof() && area.fieldValue(fields::CODICE).text().find_first_not_of(' ') == std::string::npos) {
+        area.skip(-1);
+        if (area.bof())
+            break;
+    }
+    const long long last = area.eof() ? 0 : codeValue(area.fieldValue(fields::CODICE).text());
+    area.setOrder(order);
+    area.goTo(remembered);
+    if (lock)
+        (void)area.lockRecord(); // granted at once under the file lock
+    else
+        area.unlockAll();
+    return codeText(last + 1);
+}
+
+std::string GETNEWALIAS()
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "ALIAS%03d", workspace().lowestFreeArea());
+    return buffer;
+}
+
+std::string GETNEWFNAME()
+{
+    static std::string last;
+    for (;;) {
+        const QDate today = QDate::currentDate();
+        const int hundredths = QTime::currentTime().msecsSinceStartOfDay() / 10;
+        std::string name = "\x7F" + today.toString("yyyyMMdd").toStdString() + std::to_string(hundredths);
+        if (name != last) {
+            last = name;
+            return name;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool withCode)
+{
+    const std::string drive = currentDrive();
+    if (ISPROTECTED(drive) || ISFULL(drive))
+        return false;
+    WorkArea& area = workspace().currentArea();
+    if (isNew) {
+        DBAPP();
+        if (withCode)
+            area.putField(fields::CODICE, dbf::Value(NEXTCODE()));
+    } else {
+        DBLOCK(true);
+        if (area.deleted())
+            area.recall();
+    }
+    assign(area);
+    area.commit();
+    area.skip(0);
+    area.unlockAll();
+    return true;
+}
+
+} // namespace bora::data

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// Opening, closing, locking, appending and deleting through which every part reaches the tables.
+#pragma once
+
+#include "dbf/workspace/work_area.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bora::data {
+
+// Opens table (a bare name is looked up in the current folder, ".DBF" added) in the lowest free
+// work area (newArea) or the current one, under alias (empty: the table name), shared or
+// exclusive, read-only or not, and selects it. While another workstation's mode refuses the
+// opening, the wait box "E' in corso un'operazione di sistema..." (shared) or "Spegnere tutti i
+// terminali..." (exclusive, title "Attenzione") stays and the opening is retried, with the user
+// interface kept alive, until it succeeds. driver: empty for the one table driver.
+// Other failures (missing or damaged file) throw bora::dbf::Error for the caller's recovery.
+void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias = {},
+            bool shared = true, bool readOnly = false);
+
+// Closes the table of alias (empty: the current area) if open and deletes the area's temporary
+// view index; the current work area stays selected.
+void DBCLOSE(const std::string& alias = {});
+
+// The temporary view index file of a work area: character 127, "VIEW", the area number, ".NTX".
+[[nodiscard]] std::string viewIndexFile(int areaNumber);
+
+// Returns once the current area holds a lock on its current record (record true) or on the
+// whole table (record false). After 3 seconds of silent attempts it shows "Il sistema è
+// momentaneamente occupato..." until the lock is obtained.
+void DBLOCK(bool record);
+
+// Appends a blank record to the current table and leaves it current, locked, with the table's
+// file lock held (the caller's final unlock frees it). Waits like DBLOCK.
+void DBAPP();
+
+// Marks the current record deleted and makes the following one current (end of table if none);
+// nothing at the end of the table. Takes the file lock and releases every lock afterwards.
+void DBDEL(bool commit = true);
+
+// Asks "Confermi la cancellazione?" and deletes the current record with DBDEL when confirmed and
+// the data folder is writable. At the end of the table it only beeps. True when deleted.
+[[nodiscard]] bool DELREC();
+
+// The code for the new record of the current table: the CODICE of the last visible record with a
+// code, plus 1, right-aligned in 10 characters ("         1" for the first). With lock, taken
+// under the file lock, which stays held with the current record locked; without, every lock is
+// released afterwards.
+[[nodiscard]] std::string NEXTCODE(bool lock = true);
+
+// "ALIAS" and the 3-digit number of the lowest free work area ("ALIAS005").
+[[nodiscard]] std::string GETNEWALIAS();
+
+// A temporary file name without extension: character 127, the date as yyyymmdd and the
+// hundredths of a second since midnight; two calls never give the same name.
+[[nodiscard]] std::string GETNEWFNAME();
+
+// The write protocol of the editors: checks the data folder (ISPROTECTED, ISFULL; on failure the
+// message has been shown and false is returned); appends with DBAPP and stores NEXTCODE() in
+// CODICE (withCode) for a new record, or locks the current one and clears its deletion mark;
+// runs assign on the area; commits, re-reads the record and releases all locks.
+[[nodiscard]] bool saveRecord(bool isNew, const std::function<void(dbf::workspace::WorkArea&)>& assign,
+                              bool withCode = true);
+
+} // namespace bora::data

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// Two workstations on one data folder: this process and data_worker processes.
+#include "data/access/data_folder.h"
+#include "data/access/table_access.h"
+#include "dbf/core/ansi.h"
+#include "kit/messages/popmsg.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <fstream>
+#include <set>
+
+namespace bora::data {
+namespace {
+
+// A worker process started in the data folder; killed if still running at the end.
+class Worker {
+public:
+    explicit Worker(const QStringList& arguments)
+    {
+        m_process.setProgram(BORA_DATA_WORKER);
+        m_process.setArguments(arguments);
+        m_process.start();
+    }
+    ~Worker()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Waits (at most 20 s) for the worker to print "ready".
+    bool ready()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(20000))
+                return false;
+        return m_process.readLine().trimmed() == "ready";
+    }
+    // Waits (at most 60 s) for the end; the lines it printed, empty on failure.
+    QStringList finish()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(60000);
+        if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit ||
+            m_process.exitCode() != 0) {
+            ADD_FAILURE() << "exit " << m_process.exitCode() << ": " << m_process.readAllStandardError().toStdString();
+            return {};
+        }
+        return QString::fromLatin1(m_process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QProcess m_process;
+};
+
+using Concurrency = test::DataFolder;
+
+// While the operation waits, checks the wait box it shows and then lets the worker go.
+void releaseWhenWaitBoxShows(const std::string& expected, const std::string& releaseFile, std::string& seen)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &seen] {
+        if (kit::waitBoxText() == expected || timer->property("ticks").toInt() > 400) {
+            seen = kit::waitBoxText();
+            std::ofstream(releaseFile) << "go";
+            timer->stop();
+            timer->deleteLater();
+        }
+        timer->setProperty("ticks", timer->property("ticks").toInt() + 1);
+    });
+    timer->start(50);
+}
+
+TEST_F(Concurrency, SharedOpenWaitsWhileAnotherHoldsTheTableExclusively)
+{
+    makeTable({"         1"});
+    Worker worker({"hold", "ARTICOLI", "exclusive", "RELEASE1"});
+    ASSERT_TRUE(worker.ready());
+    kit::POPMSG({.text = std::string("Verifica archivi in corso...")});
+    std::string seen;
+    releaseWhenWaitBoxShows("E' in corso un'operazione di sistema...", "RELEASE1", seen);
+    DBOPEN(true, "", "ARTICOLI");
+    EXPECT_EQ(seen, "E' in corso un'operazione di sistema...");
+    EXPECT_EQ(workspace().currentArea().alias(), "ARTICOLI");
+    EXPECT_EQ(kit::waitBoxText(), "Verifica archivi in corso..."); // the remembered box is back
+    kit::POPMSG();
+    worker.finish();
+}
+
+TEST_F(Concurrency, ExclusiveOpenWaitsWhileAnyoneHasTheTableOpen)
+{
+    makeTable({});
+    Worker worker({"hold", "ARTICOLI", "shared", "RELEASE2"});
+    ASSERT_TRUE(worker.ready());
+    std::string seen;
+    releaseWhenWaitBoxShows("Spegnere tutti i terminali...", "RELEASE2", seen);
+    DBOPEN(true, "", "ARTICOLI", "", false);
+    EXPECT_EQ(seen, "Spegnere tutti i terminali...");
+    EXPECT_EQ(kit::waitBox(), nullptr);
+    worker.finish();
+}
+
+TEST_F(Concurrency, HeldRecordLockMakesAppendWaitBehindBusyBox)
+{
+    makeTable({"         1"});
+    Worker worker({"hold", "ARTICOLI", "record", "RELEASE3"});
+    ASSERT_TRUE(worker.ready());
+    DBOPEN(true, "", "ARTICOLI");
+    std::string seen;
+    releaseWhenWaitBoxShows(dbf::ansi("Il sistema è momentaneamente occupato..."), "RELEASE3", seen);
+    DBAPP();
+    EXPECT_EQ(seen, dbf::ansi("Il sistema è momentaneamente occupato..."));
+    EXPECT_EQ(NEXTCODE(), "         2");
+    EXPECT_EQ(kit::waitBox(), nullptr);
+    worker.finish();
+}
+
+TEST_F(Concurrency, SimultaneousAppendsGetConsecutiveDistinctCodes)
+{
+    makeTable({});
+    constexpr int kEach = 25;
+    Worker a({"append", "ARTICOLI", QString::number(kEach)});
+    Worker b({"append", "ARTICOLI", QString::number(kEach)});
+    const QStringList codesA = a.finish();
+    const QStringList codesB = b.finish();
+    ASSERT_EQ(codesA.size(), kEach);
+    ASSERT_EQ(codesB.size(), kEach);
+    std::set<int> codes;
+    for (const QString& c : codesA + codesB)
+        codes.insert(c.trimmed().toInt());
+    EXPECT_EQ(codes.size(), 2u * kEach);
+    EXPECT_EQ(*codes.begin(), 1);
+    EXPECT_EQ(*codes.rbegin(), 2 * kEach);
+
+    DBOPEN(true, "", "ARTICOLI");
+    auto& area = workspace().currentArea();
+    std::set<std::string> stored;
+    for (area.goTop(); !area.eof(); area.skip())
+        stored.insert(area.fieldValue("CODICE").text());
+    EXPECT_EQ(stored.size(), 2u * kEach);
+}
+
+} // namespace
+} // namespace bora::data
