@@ -13,6 +13,8 @@
 namespace bora::test {
 namespace {
 
+constexpr int kActivationTimeoutMs = 2000;
+
 const char* kindName(kit::ModalKind kind)
 {
     switch (kind) {
@@ -119,6 +121,11 @@ void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
     }
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
+    // A person acts on the window in front: focus moves (and fields complete their entry) only
+    // in the active window.
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog, kActivationTimeoutMs))
+        ADD_FAILURE() << "modal dialog never became active: " << describe(event).toStdString();
     step.action(dialog);
 }
 
@@ -147,6 +154,8 @@ void typeInto(QDialog& dialog, int id, const QString& keys)
         return;
     widget->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Backspace);
+    QTest::keyClick(widget, Qt::Key_Home);
     QTest::keyClicks(widget, keys);
 }
 

@@ -65,7 +65,7 @@ private:
 
 // Actions on the controls of a dialog, addressed by id. Each fails the test when the control is
 // missing or of the wrong kind.
-void typeInto(QDialog& dialog, int id, const QString& keys); // focuses, selects all, types keys
+void typeInto(QDialog& dialog, int id, const QString& keys); // focuses, erases all, types keys
 void pressKey(QDialog& dialog, int id, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void press(QDialog& dialog, int id);                          // clicks a button
 void pickEntry(QDialog& dialog, int id, const QString& text); // selects a combo entry by text

@@ -2,6 +2,7 @@
 #include "kit/dialogs/dialog_template.h"
 
 #include "dbf/core/error.h"
+#include "kit/dialogs/dialog.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -29,6 +30,25 @@ namespace {
     info.operation = "loadDialogTemplate";
     throw dbf::Error(std::move(info));
 }
+
+// Builds the template's top-level dialog as our Dialog, so that every close passes its check.
+class TemplateLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        if (!m_topBuilt && className == QLatin1String("QDialog")) {
+            m_topBuilt = true;
+            auto* dialog = new Dialog(parent);
+            dialog->setObjectName(name);
+            return dialog;
+        }
+        m_topBuilt = true;
+        return QUiLoader::createWidget(className, parent, name);
+    }
+
+private:
+    bool m_topBuilt = false;
+};
 
 // Puts the bitmap named by each control's "bitmap" property on it (labels and buttons).
 void applyBitmaps(QDialog& dialog)
@@ -74,7 +94,7 @@ std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget
     QFile file(QStringLiteral(":/dialogs/%1.ui").arg(resourceName));
     if (!file.open(QIODevice::ReadOnly))
         throwTemplateError(resourceName, "dialog template not found");
-    QUiLoader loader;
+    TemplateLoader loader;
     QWidget* widget = loader.load(&file, parent);
     auto* dialog = qobject_cast<QDialog*>(widget);
     if (!dialog) {

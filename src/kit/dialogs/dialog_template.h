@@ -19,7 +19,8 @@ inline constexpr char kBitmapProperty[] = "bitmap";
 // a null pixmap when there is none.
 QPixmap bitmapResource(const QString& name);
 
-// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog whose objectName is resourceName;
+// Loads the template ":/dialogs/<resourceName>.ui" into a new dialog (a bora::kit::Dialog) whose
+// objectName is resourceName;
 // controls with a "bitmap" property show that bitmap.
 // Throws bora::dbf::Error when the template is missing or is not a dialog (a programming error).
 std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget* parent = nullptr);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// Lookup fields: read-only with Delete, F4 and F12 opening the list.
+#include "app/dialog/lookup_field.h"
+
+#include <QAbstractButton>
+
+namespace bora::app {
+
+void makeLookupField(kit::Control& field, kit::Control& button)
+{
+    field.setReadOnly(true);
+    field.lDelete = true;
+    field.onKeyDown = [&button, previous = std::move(field.onKeyDown)](kit::Control& self, int key) {
+        if (key == Qt::Key_F4 || key == Qt::Key_F12) {
+            self.completeEntry();
+            if (auto* push = qobject_cast<QAbstractButton*>(button.widget()))
+                push->click();
+            return true;
+        }
+        return previous && previous(self, key);
+    };
+}
+
+} // namespace bora::app

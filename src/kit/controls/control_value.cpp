@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+// Controls: moving values between the bound variable and the widget, focus and key handling.
+#include "kit/controls/control.h"
+
+#include "common/format/transform.h"
+#include "kit/controls/picture_entry.h"
+#include "kit/text/text_codec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace bora::kit {
+namespace {
+
+std::string paddedTo(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+QString rightTrimmed(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+bool isBlankDateText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('/'))
+            return false;
+    return true;
+}
+
+// The date a date field shows: the empty date for the empty mask, nullopt for a date typed only
+// in part ("12/  /    ") or not valid.
+std::optional<dbf::Date> shownDate(const QString& text)
+{
+    if (isBlankDateText(text))
+        return dbf::Date();
+    if (text.trimmed().size() != qsizetype(std::char_traits<char>::length(kDatePicture)) || text.contains(QLatin1Char(' ')))
+        return std::nullopt;
+    return dbf::Date::fromText(fromQt(text));
+}
+
+} // namespace
+
+void Control::refresh()
+{
+    if (!m_binding || !m_widget)
+        return;
+    m_refreshing = true;
+    const dbf::Value v = value();
+    QWidget* w = m_widget;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const QString text = m_editing ? editingText() : formattedValue();
+        edit->setText(v.isText() && !m_picture.hasTemplate() ? rightTrimmed(text) : text);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->setPlainText(rightTrimmed(formattedValue()));
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        rich->setPlainText(rightTrimmed(formattedValue()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QString text = rightTrimmed(formattedValue());
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setChecked(v.isLogical() && v.logical());
+    } else if (m_kind == ControlKind::Radio) {
+        const int selected = v.isNumber() ? int(v.number()) : 0;
+        const auto buttons = radioButtons();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            static_cast<QRadioButton*>(buttons[i])->setChecked(int(i) + 1 == selected);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(rightTrimmed(formattedValue()));
+    }
+    m_refreshing = false;
+}
+
+void Control::store()
+{
+    if (!m_binding || !m_widget)
+        return;
+    const dbf::Value old = value();
+    const QString shown = displayedText();
+    switch (m_kind) {
+    case ControlKind::Edit:
+        if (old.isNumber()) {
+            if (const auto number = common::readNumber(fromQt(shown), m_picture)) {
+                const dbf::Number& info = old.numberInfo();
+                m_binding->set(dbf::Number{*number, info.width, info.decimals});
+            }
+        } else if (old.isDate()) {
+            if (const auto date = shownDate(shown))
+                m_binding->set(*date);
+        } else {
+            m_binding->set(paddedTo(fromQt(shown), old.isText() ? old.text().size() : 0));
+        }
+        break;
+    case ControlKind::Memo:
+        m_binding->set(fromQt(shown));
+        break;
+    case ControlKind::Combo:
+        m_binding->set(paddedTo(fromQt(shown), old.isText() ? old.text().size() : 0));
+        break;
+    case ControlKind::Check:
+        m_binding->set(static_cast<QCheckBox*>(m_widget.data())->isChecked());
+        break;
+    case ControlKind::Radio: {
+        const auto buttons = radioButtons();
+        int selected = 0;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (static_cast<QRadioButton*>(buttons[i])->isChecked())
+                selected = int(i) + 1;
+        m_binding->set(selected);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Control::completeEntry()
+{
+    store();
+    if (m_editing || !typedDateInvalid()) {
+        m_editing = false;
+        refresh();
+    }
+    if (onLostFocus)
+        onLostFocus(*this);
+}
+
+bool Control::evaluateWhen()
+{
+    const bool enabled = !bWhen || bWhen();
+    if (m_widget)
+        m_widget->setEnabled(enabled && (!m_readOnly || m_kind == ControlKind::Edit || m_kind == ControlKind::Memo));
+    return enabled;
+}
+
+QString Control::displayedText() const
+{
+    QWidget* w = m_widget;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->displayText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return rich->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    return QString();
+}
+
+bool Control::typedDateInvalid() const
+{
+    if (m_kind != ControlKind::Edit || !value().isDate())
+        return false;
+    return !shownDate(displayedText());
+}
+
+bool Control::numberTooBig() const
+{
+    const dbf::Value v = value();
+    return m_kind == ControlKind::Edit && v.isNumber() && m_picture.hasTemplate() &&
+           !common::fitsPicture(v.number(), m_picture);
+}
+
+bool Control::needsRefresh() const
+{
+    if (!m_binding || typedDateInvalid())
+        return false;
+    if (m_editing) {
+        const auto typed = common::readNumber(fromQt(displayedText()), m_picture);
+        return !typed || *typed != value().number();
+    }
+    return rightTrimmed(formattedValue()) != rightTrimmed(displayedText());
+}
+
+void Control::setBackground(std::optional<QColor> colour)
+{
+    if (!colour) {
+        m_widget->setPalette(m_savedPalette);
+        m_widget->setAutoFillBackground(m_savedAutoFill);
+        return;
+    }
+    m_savedPalette = m_widget->palette();
+    m_savedAutoFill = m_widget->autoFillBackground();
+    QPalette palette = m_savedPalette;
+    palette.setColor(QPalette::Base, *colour);
+    palette.setColor(QPalette::Window, *colour);
+    m_widget->setPalette(palette);
+    m_widget->setAutoFillBackground(true);
+}
+
+void Control::clearValue()
+{
+    const dbf::Value old = value();
+    if (old.isText())
+        m_binding->set(std::string(old.text().size(), ' '));
+    else if (old.isNumber())
+        m_binding->set(dbf::Number{0.0, old.numberInfo().width, old.numberInfo().decimals});
+    else if (old.isDate())
+        m_binding->set(dbf::Date());
+    else if (old.isLogical())
+        m_binding->set(false);
+    refresh();
+    if (onChange)
+        onChange(*this);
+}
+
+bool Control::refusesKey(const QKeyEvent& event) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_widget);
+    if (!edit || edit->inputMask().isEmpty() || event.text().size() != 1 ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;  // shortcuts are not typing
+    static const common::Picture datePicture = common::Picture::parse(kDatePicture);
+    const common::Picture& picture = value().isDate() ? datePicture : m_picture;
+    return refusesTyped(*edit, picture, event.text().front());
+}
+
+bool Control::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_widget)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (onKeyDown && onKeyDown(*this, key))
+            return true;
+        if (key == Qt::Key_Delete && m_readOnly && lDelete && m_binding) {
+            clearValue();
+            return true;
+        }
+        return refusesKey(*static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::FocusIn:
+        if (m_kind == ControlKind::Edit && value().isNumber() && !m_readOnly) {
+            m_editing = true;
+            refresh();
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (m_binding || onLostFocus)
+            completeEntry();
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace bora::kit

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The editing dialog: controls by id in creation order and every close through the closing check.
+#include "kit/dialogs/dialog.h"
+
+#include "dbf/core/error.h"
+#include "kit/dialogs/dialog_template.h"
+
+namespace bora::kit {
+
+Dialog::Dialog(QWidget* parent) : QDialog(parent) {}
+
+Control& Dialog::define(int id)
+{
+    QWidget* widget = controlById(*this, id);
+    if (!widget) {
+        dbf::ErrorInfo info;
+        info.subsystem = "BORA";
+        info.genCode = dbf::gencode::kOpen;
+        info.description = "dialog template has no control " + std::to_string(id);
+        info.fileName = objectName().toStdString();
+        info.operation = "Dialog::define";
+        throw dbf::Error(std::move(info));
+    }
+    Control* control = Control::of(widget);
+    if (!control)
+        control = new Control(*widget, id);
+    aControls.emplace_back(control);
+    return *control;
+}
+
+void Dialog::done(int result)
+{
+    // Closing by button, Escape or the window's close box all arrive here.
+    if (bValid && !bValid())
+        return;
+    nResult = result;
+    QDialog::done(result);
+}
+
+std::unique_ptr<Dialog> loadDialog(const QString& resourceName, QWidget* parent)
+{
+    // Every template's top-level dialog is built as a Dialog.
+    return std::unique_ptr<Dialog>(static_cast<Dialog*>(loadDialogTemplate(resourceName, parent).release()));
+}
+
+} // namespace bora::kit

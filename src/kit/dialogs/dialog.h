@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The dialog the program edits in: its controls in creation order, modified flag, close reason
+// and closing check.
+#pragma once
+
+#include "kit/controls/control.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace bora::kit {
+
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Dialog(QWidget* parent = nullptr);
+
+    bool lModify = false;             // set by the change callbacks
+    std::optional<int> Cargo;         // close reason: 1 confirm, 2 cancel, empty otherwise
+    int nResult = 0;                  // the value the dialog was ended with
+    std::function<bool()> bValid;     // closing check: false keeps the dialog open
+    std::vector<QPointer<Control>> aControls; // controls in creation order
+
+    // Gives the template control with that id its Control and appends it to aControls.
+    // Throws bora::dbf::Error when the template has no such control (a programming error).
+    Control& define(int id);
+
+    // Ends the dialog with result, subject to the closing check (as every close is).
+    void end(int result) { done(result); }
+    void done(int result) override;
+};
+
+// Loads the template ":/dialogs/<resourceName>.ui" as a Dialog.
+// Throws bora::dbf::Error when the template is missing or is not a dialog.
+std::unique_ptr<Dialog> loadDialog(const QString& resourceName, QWidget* parent = nullptr);
+
+} // namespace bora::kit

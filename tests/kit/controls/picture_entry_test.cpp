@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// Entry pictures: which typed characters a field keeps, and what it shows once left.
+#include "kit/controls/control.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <variant>
+
+namespace bora::kit {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* picture;
+    std::variant<std::string, double, dbf::Date> variable;
+    const char* keys;
+    QString whileTyping;  // displayText right after typing
+    QString afterLeaving; // displayText once the field completed its entry
+};
+
+const Case kCases[] = {
+    // Refused characters first.
+    {"tax code refuses digits in the first six", "@! AAAAAA99A99A999A", std::string(16, ' '), "1r2s3s4m5r6a", "RSSMRA          ", "RSSMRA          "},
+    {"tax code refuses letters where digits go", "@! AAAAAA99A99A999A", std::string(16, ' '), "rssmraxx80a01h501u", "RSSMRA80A01H501U", "RSSMRA80A01H501U"},
+    {"province takes two letters", "@! AA", std::string(2, ' '), "m1ix", "MI", "MI"},
+    {"time skips its colon", "99:99", std::string(5, ' '), "a0930", "09:30", "09:30"},
+    {"postcode only digits", "99999", std::string(5, ' '), "2a0b100", "20100", "20100"},
+    {"VAT number eleven digits", "99999999999", std::string(11, ' '), "123456789012", "12345678901", "12345678901"},
+    {"amount refuses a third decimal", "@ZE 99,999,999.99", 0.0, "1234,567", "1234,56", "     1.234,56"},
+    {"amount refuses the point under E", "@ZE 99,999,999.99", 0.0, "1.5", "15", "        15,00"},
+    {"amount negative", "@ZE 99,999,999.99", 0.0, "-12,5", "-12,5", "       -12,50"},
+    {"amount refuses a ninth integer digit", "@ZE 99,999,999.99", 0.0, "123456789", "12345678", "12.345.678,00"},
+    {"two-digit per cent", "@Z 99%", 0.0, "123", "12", "12%"},
+    {"three-digit per cent", "@Z 999%", 0.0, "1234", "123", "123%"},
+    {"five-digit quantity", "@Z 99999", 0.0, "123456", "12345", "12345"},
+    {"packages one digit", "@Z 99", 0.0, "7", "7", " 7"},
+    {"zero blank", "@Z 99", 0.0, "0", "0", "  "},
+    {"date skips its slashes", "", dbf::Date(), "31122024", "31/12/2024", "31/12/2024"},
+    {"date letters refused", "", dbf::Date(), "3a1b12", "31/12/    ", "31/12/    "},
+    {"empty date mask", "", dbf::Date(), "", "  /  /    ", "  /  /    "},
+};
+
+TEST(Control, EntryPicturesAcceptOnlyTheirCharacters)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* edit = new QLineEdit(&window);
+        edit->move(0, 30);
+        auto variable = c.variable;
+        Control control(*edit, 101);
+        std::visit([&](auto& v) { control.bind(bindTo(v)); }, variable);
+        control.setPicture(c.picture);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, c.keys);
+        EXPECT_EQ(edit->displayText(), c.whileTyping);
+        other->setFocus();  // leaving the field completes its entry
+        EXPECT_EQ(edit->displayText(), c.afterLeaving);
+    }
+}
+
+TEST(Control, TypedNumberAndDateReachTheVariable)
+{
+    QLineEdit amountEdit;
+    QLineEdit dateEdit;
+    double amount = 0;
+    dbf::Date date;
+    Control amountControl(amountEdit, 103);
+    Control dateControl(dateEdit, 102);
+    amountControl.bind(bindTo(amount));
+    amountControl.setPicture("@ZE 99,999,999.99");
+    dateControl.bind(bindTo(date));
+    QTest::keyClicks(&amountEdit, "-1234,5");
+    QTest::keyClick(&dateEdit, Qt::Key_Home);
+    QTest::keyClicks(&dateEdit, "29022023");
+    EXPECT_DOUBLE_EQ(amount, -1234.5);
+    EXPECT_TRUE(dateControl.typedDateInvalid());
+    EXPECT_TRUE(date.isEmpty());  // an invalid date leaves the variable alone
+    dateControl.completeEntry();
+    EXPECT_EQ(dateEdit.displayText(), "29/02/2023");  // and stays as typed
+    dateEdit.clear();
+    QTest::keyClick(&dateEdit, Qt::Key_Home);
+    QTest::keyClicks(&dateEdit, "29022024");
+    EXPECT_EQ(date, *dbf::Date::fromYmd(2024, 2, 29));
+    EXPECT_FALSE(dateControl.typedDateInvalid());
+}
+
+TEST(Control, ReadOnlyFieldWithDeleteEmptiesAndIgnoresTyping)
+{
+    QLineEdit edit;
+    std::string code = "ROSSI     ";
+    Control control(edit, 110);
+    control.bind(bindTo(code));
+    control.setReadOnly(true);
+    int changes = 0;
+    control.onChange = [&](Control&) { ++changes; };
+    QTest::keyClicks(&edit, "abc");
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(code, "ROSSI     ");  // without lDelete, Delete does nothing either
+    control.lDelete = true;
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(code, std::string(10, ' '));
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(changes, 1);
+}
+
+} // namespace
+} // namespace bora::kit
