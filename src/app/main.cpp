@@ -3,12 +3,16 @@
 #include "app/about_box.h"
 #include "app/action_registry.h"
 #include "app/bitmaps.h"
+#include "app/errors/error_handler.h"
+#include "app/main_entry.h"
 #include "app/main_window.h"
 #include "app/run_variables.h"
-#include "app/main_entry.h"
+#include "app/startup/cleanup.h"
 
 #include <QApplication>
 #include <QLocale>
+
+#include <filesystem>
 
 namespace {
 
@@ -34,19 +38,19 @@ void registerActions()
     });
 }
 
-// The steps run as soon as the main window is shown (the archive check) and at the end of the
-// program (closing every table, deleting the run's view files) are registered here with
-// bora::app::lifecycle().addShownStep / addEndStep. TODO(data layer issue): archive check and CLOSEALL.
-void registerLifecycleSteps() {}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bora::app::installErrorHandler();
     QApplication application(argc, argv);
     applyQtSettings(application);
     bora::app::resetRunVariables();
+    bora::app::startup::cleanupTemporaryFiles(std::filesystem::current_path().string(),
+                                              bora::app::startup::temporaryFolder());
     registerActions();
-    registerLifecycleSteps();
+    // The archive check runs as soon as the window is shown and the closing of every table and
+    // view file at the end: both register through bora::app::lifecycle() (addShownStep,
+    // addEndStep) before MAIN. TODO(data-layer issue): register the archive check and CLOSEALL.
     return bora::app::MAIN(bora::app::actionRegistry(), bora::app::lifecycle());
 }

@@ -3,6 +3,7 @@
 
 #include "app/action_registry.h"
 #include "app/background_area.h"
+#include "app/errors/error_handler.h"
 #include "app/bitmaps.h"
 #include "app/message_bar.h"
 #include "app/run_variables.h"
@@ -89,7 +90,7 @@ void MainWindow::buildMenu()
             auto* action = new QAction(kit::toQt(item.text), this);
             action->setStatusTip(kit::toQt(item.message));
             const MenuAction what = item.action;
-            connect(action, &QAction::triggered, this, [this, what] { m_actions.run(what); });
+            connect(action, &QAction::triggered, this, [this, what] { start(what); });
             menu->addAction(action);
             m_items.emplace(action, item);
             m_itemByAction.emplace(what, action);
@@ -120,11 +121,18 @@ void MainWindow::buildButtonBar()
         button->setFixedSize(kButtonSize);
         button->setAutoRaise(true);
         const MenuAction what = entry.action;
-        connect(button, &QToolButton::clicked, this, [this, what] { m_actions.run(what); });
+        connect(button, &QToolButton::clicked, this, [this, what] { start(what); });
         m_buttonBar->addWidget(button);
         m_buttons.emplace(what, button);
     }
     addToolBar(Qt::TopToolBarArea, m_buttonBar);
+}
+
+void MainWindow::start(MenuAction what)
+{
+    // The outermost recovery point: an error the module did not recover from interrupts the
+    // module and the program returns to the idle main window; no exception crosses Qt's loop.
+    recover([this, what] { m_actions.run(what); });
 }
 
 QAction* MainWindow::menuItem(MenuAction what) const

@@ -37,6 +37,8 @@ public:
 
     // Enables each item and button from the registry and, for the items, the access level.
     void refreshEnabled();
+    // Runs the action of what as the menu and the buttons do, through the error handler.
+    void start(MenuAction what);
 
 private:
     void buildMenu();

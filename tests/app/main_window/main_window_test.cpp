@@ -2,8 +2,10 @@
 #include "app/main_window.h"
 
 #include "app/action_registry.h"
+#include "app/errors/error_handler.h"
 #include "app/message_bar.h"
 #include "app/run_variables.h"
+#include "kit/dialogs/modal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace bora::app;
 
@@ -230,4 +233,40 @@ TEST(MainWindow, MessageBarEndsWithLockDateAndTimeIndicators)
     // The offscreen platform cannot tell the toggles: they stay unlit.
     EXPECT_FALSE(num->isEnabled());
     EXPECT_FALSE(caps->isEnabled());
+}
+
+namespace {
+
+// Answers every box with its cancelling button and remembers what the boxes said.
+class Dismisser : public bora::kit::ModalUser {
+public:
+    void act(QDialog& dialog, const bora::kit::ModalEvent& event) override
+    {
+        texts << event.text;
+        dialog.reject();
+    }
+    QString chooseFile(const bora::kit::ModalEvent&) override { return {}; }
+    void leftOpen(const bora::kit::ModalEvent& event) override { ADD_FAILURE() << event.name.toStdString(); }
+    QStringList texts;
+};
+
+} // namespace
+
+TEST(MainWindow, AnErrorEscapingAModuleGoesToTheErrorHandler)
+{
+    ActionRegistry registry;
+    registry.set(MenuAction::Customers, [] { throw std::runtime_error("module fault"); });
+    MainWindow window(registry);
+    Dismisser person;
+    bora::kit::ModalUser* previousUser = bora::kit::setModalUser(&person);
+    int ends = 0;
+    ProgramEnd previousEnd = setProgramEnd([&] { ++ends; });
+
+    EXPECT_NO_THROW(window.barButton(MenuAction::Customers)->click());
+
+    setProgramEnd(previousEnd);
+    bora::kit::setModalUser(previousUser);
+    ASSERT_EQ(person.texts.size(), 1);
+    EXPECT_TRUE(person.texts.front().contains("module fault")) << person.texts.front().toStdString();
+    EXPECT_EQ(ends, 1);
 }
