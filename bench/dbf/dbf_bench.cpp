@@ -45,6 +45,20 @@ void fillRecord(workspace::WorkArea& area, std::uint32_t i)
     area.putField(7, Value(Date::fromJulianDay(2451545 + static_cast<std::int32_t>(i % 9000))));
 }
 
+// The table of BM_Append, made here when that benchmark was filtered out.
+void ensureTable()
+{
+    if (fs::exists(tablePath() + ".DBF"))
+        return;
+    workspace::Workspace ws;
+    ws.createTable(tablePath(), fields());
+    auto& area = ws.open(tablePath(), {.shared = false});
+    for (std::uint32_t i = 1; i <= kRecords; ++i) {
+        area.append();
+        fillRecord(area, i);
+    }
+}
+
 void BM_Append(benchmark::State& state)
 {
     const bool shared = state.range(0) != 0;
@@ -64,6 +78,7 @@ BENCHMARK(BM_Append)->Arg(0)->Arg(1)->ArgName("shared")->Iterations(1)->Unit(ben
 
 void BM_SequentialScan(benchmark::State& state)
 {
+    ensureTable();
     workspace::Workspace ws;
     auto& area = ws.open(tablePath(), {.shared = state.range(0) != 0});
     for (auto _ : state) {
@@ -78,6 +93,7 @@ BENCHMARK(BM_SequentialScan)->Arg(0)->Arg(1)->ArgName("shared")->Iterations(3)->
 
 void BM_RandomGoto(benchmark::State& state)
 {
+    ensureTable();
     constexpr int kGotos = 200'000;
     workspace::Workspace ws;
     auto& area = ws.open(tablePath(), {.shared = state.range(0) != 0});
@@ -95,6 +111,7 @@ BENCHMARK(BM_RandomGoto)->Arg(0)->Arg(1)->ArgName("shared")->Iterations(3)->Unit
 
 void BM_PackTenPercentDeleted(benchmark::State& state)
 {
+    ensureTable();
     for (auto _ : state) {
         state.PauseTiming();
         fs::copy_file(tablePath() + ".DBF", folder() + "/PACKED.DBF", fs::copy_options::overwrite_existing);

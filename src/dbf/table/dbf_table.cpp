@@ -143,10 +143,35 @@ RecordSite DbfTable::site(std::uint32_t recno) const
     return RecordSite{&m_file->path(), m_header.recordOffset(recno)};
 }
 
+// Serves recno from the read-ahead block, filling it when reading goes forward one record
+// at a time; false when recno is to be read on its own.
+bool DbfTable::readAhead(std::uint32_t recno, RecordBuffer& buffer)
+{
+    constexpr std::size_t kAheadBytes = 64 * 1024;
+    const std::size_t length = m_header.recordLength;
+    if (recno < m_aheadFirst || recno >= m_aheadFirst + m_aheadCount) {
+        if (recno != m_lastRead + 1 || recno > m_cachedCount)
+            return false;
+        const auto want = static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBytes / length));
+        m_aheadCount = 0;
+        const std::uint32_t n = std::min(want, m_cachedCount - recno + 1);
+        m_readAhead.resize(std::size_t{n} * length);
+        m_file->readExact(m_header.recordOffset(recno), m_readAhead.data(), m_readAhead.size(), "DBF record");
+        m_aheadFirst = recno;
+        m_aheadCount = n;
+    }
+    buffer.bytes().assign(m_readAhead, std::size_t{recno - m_aheadFirst} * length, length);
+    return true;
+}
+
 void DbfTable::readRecord(std::uint32_t recno, RecordBuffer& buffer)
 {
-    buffer.bytes().resize(m_header.recordLength);
-    m_file->readExact(m_header.recordOffset(recno), buffer.bytes().data(), m_header.recordLength, "DBF record");
+    const bool served = !m_options.shared && readAhead(recno, buffer);
+    m_lastRead = recno;
+    if (!served) {
+        buffer.bytes().resize(m_header.recordLength);
+        m_file->readExact(m_header.recordOffset(recno), buffer.bytes().data(), m_header.recordLength, "DBF record");
+    }
     const char flag = buffer.bytes()[0];
     if (flag != kLiveFlag && flag != kDeletedFlag)
         throwCorrupt(path(), m_header.recordOffset(recno),
@@ -173,6 +198,9 @@ void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
 {
     requireWritable("write record");
     m_file->writeAt(m_header.recordOffset(recno), buffer.bytes().data(), buffer.bytes().size());
+    if (recno >= m_aheadFirst && recno < m_aheadFirst + m_aheadCount)
+        m_readAhead.replace(std::size_t{recno - m_aheadFirst} * m_header.recordLength, m_header.recordLength,
+                            buffer.bytes());
     stampDate();
 }
 

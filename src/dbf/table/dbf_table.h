@@ -90,6 +90,7 @@ private:
     void checkCount(std::uint32_t count, std::uint64_t size) const;
     void stampDate();
     void requireWritable(const char* operation) const;
+    bool readAhead(std::uint32_t recno, RecordBuffer& buffer);
     RecordSite site(std::uint32_t recno) const;
     template <typename Visit>
     void forEachRecord(Visit visit);
@@ -102,6 +103,12 @@ private:
     OpenOptions m_options;
     DbfHeader m_header;
     std::uint32_t m_cachedCount = 0;  // exclusive mode only
+    // Exclusive mode only: consecutive records read ahead for sequential reading, kept in step
+    // with this table's own writes. Shared tables are never served from it.
+    std::string m_readAhead;
+    std::uint32_t m_aheadFirst = 0;
+    std::uint32_t m_aheadCount = 0;
+    std::uint32_t m_lastRead = 0;
     bool m_dateStamped = false;
 
     friend class TablePacker;

@@ -127,6 +127,7 @@ void DbfTable::pack()
         throw;
     }
 
+    m_aheadCount = 0;
     const std::uint32_t written = compactRecords(newBlocks);
     const char eof = static_cast<char>(kEndOfFile);
     m_file->writeAt(m_header.recordOffset(written + 1), &eof, 1);

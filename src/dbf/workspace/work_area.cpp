@@ -55,7 +55,8 @@ void WorkArea::close()
 
 std::uint32_t WorkArea::recordCount()
 {
-    return m_table->recordCount();
+    m_knownCount = m_table->recordCount();
+    return m_knownCount;
 }
 
 std::uint32_t WorkArea::firstRecord()
@@ -70,11 +71,21 @@ std::uint32_t WorkArea::lastRecord()
     return m_order ? m_order->lastRecord() : recordCount();
 }
 
+// Records are only ever added while a table is open shared (pack needs exclusive use), so a
+// count seen once stays a lower bound; the count is read again only beyond it.
+bool WorkArea::hasRecord(std::uint32_t recno)
+{
+    if (recno >= 1 && recno <= m_knownCount)
+        return true;
+    m_knownCount = recordCount();
+    return recno >= 1 && recno <= m_knownCount;
+}
+
 std::uint32_t WorkArea::nextRecord(std::uint32_t recno)
 {
     if (m_order)
         return m_order->nextRecord(recno);
-    return recno < recordCount() ? recno + 1 : 0;
+    return hasRecord(recno + 1) ? recno + 1 : 0;
 }
 
 std::uint32_t WorkArea::previousRecord(std::uint32_t recno)
@@ -139,7 +150,7 @@ void WorkArea::goTo(std::uint32_t recno)
 {
     commit();
     m_bof = false;
-    if (recno >= 1 && recno <= recordCount())
+    if (hasRecord(recno))
         load(recno);
     else
         goEof();
@@ -362,6 +373,7 @@ void WorkArea::pack()
 {
     commit();
     m_table->pack();
+    m_knownCount = 0;  // the one place where the count shrinks
     goTop();
 }
 

@@ -109,6 +109,7 @@ private:
     std::uint32_t lastRecord();
     std::uint32_t nextRecord(std::uint32_t recno);
     std::uint32_t previousRecord(std::uint32_t recno);
+    bool hasRecord(std::uint32_t recno);
     bool load(std::uint32_t recno);
     void settleForward(std::uint32_t recno);
     bool settleBackward(std::uint32_t recno);
@@ -123,6 +124,7 @@ private:
     table::RecordBuffer m_buffer;
     std::string m_original;  // the image as read, for the observer
     std::uint32_t m_recno = 0;
+    std::uint32_t m_knownCount = 0;  // a record count seen before: a lower bound
     bool m_bof = true;
     bool m_eof = true;
     bool m_dirty = false;

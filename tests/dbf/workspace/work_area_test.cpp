@@ -89,6 +89,30 @@ TEST(WorkArea, NavigatesWithBofAndEof)
     EXPECT_EQ(area.recno(), 4u);
 }
 
+TEST(WorkArea, SequentialReadingSeesTheAreasOwnWrites)
+{
+    TempDir dir;
+    Workspace ws;
+    auto& area = makeTable(ws, dir, 300);  // exclusive: read ahead in blocks
+    area.goTop();
+    area.skip(10);
+    for (std::uint32_t r : {12u, 200u}) {
+        area.goTo(r);
+        area.putField("NAME", Value("CHANGED"));
+    }
+    area.goTo(150);
+    area.deleteRecord();
+    area.append();
+    area.putField("NAME", Value("LAST"));
+    std::string seen;
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const std::string name = area.fieldValue("NAME").text();
+        if (name.rfind("R" + std::to_string(area.recno()) + " ", 0) != 0 || area.deleted())
+            seen += std::to_string(area.recno()) + (area.deleted() ? "*" : "") + "=" + name.substr(0, name.find(' ')) + " ";
+    }
+    EXPECT_EQ(seen, "12=CHANGED 150*=R150 200=CHANGED 301=LAST ");
+}
+
 TEST(WorkArea, EmptyTableIsAtBofAndEof)
 {
     TempDir dir;
