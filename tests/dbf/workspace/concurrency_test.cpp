@@ -119,10 +119,15 @@ TEST_F(Concurrency, CommittedRecordIsReadOnTheNextNavigation)
     ASSERT_EQ(other.ask("put 2 NAME changed"), "ok");
     here.skip(0);
     EXPECT_EQ(here.fieldValue("NAME").text(), "changed   ");
-    ASSERT_EQ(other.ask("append"), "ok 4");
-    EXPECT_EQ(here.recordCount(), 4u);
     here.goBottom();
+    ASSERT_EQ(other.ask("append"), "ok 4");
+    here.skip();  // past the count seen so far: read again
+    EXPECT_FALSE(here.eof());
     EXPECT_EQ(here.recno(), 4u);
+    ASSERT_EQ(other.ask("append"), "ok 5");
+    EXPECT_EQ(here.recordCount(), 5u);
+    here.goTo(5);
+    EXPECT_FALSE(here.eof());
 }
 
 TEST_F(Concurrency, LocksOfACrashedStationAreFreed)
