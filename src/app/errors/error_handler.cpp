@@ -75,6 +75,8 @@ ErrorOutcome handleCurrentException(std::source_location where)
 {
     try {
         throw;
+    } catch (const Interruption&) {
+        return ErrorOutcome::Interrupt;
     } catch (const dbf::Error& e) {
         return handleError(e);
     } catch (const std::exception& e) {
@@ -82,6 +84,16 @@ ErrorOutcome handleCurrentException(std::source_location where)
     } catch (...) {
         return handle(programmingError("unknown exception"), where);
     }
+}
+
+void endProgram()
+{
+    programEnd()();
+}
+
+void interruptOperation()
+{
+    throw Interruption();
 }
 
 bool networkError()

@@ -36,6 +36,18 @@ void setNetworkError(bool value);
 using ProgramEnd = std::function<void()>;
 ProgramEnd setProgramEnd(ProgramEnd end);
 
+// Ends the program the way the installed ProgramEnd does (after a failed archive check, a
+// failed rebuild of the user index, or the fatal row).
+void endProgram();
+
+// Interrupts the operation in progress after its failure has already been shown to the user
+// (a drive check's message): recovery points abandon the operation without a further message.
+class Interruption : public std::exception {
+public:
+    const char* what() const noexcept override { return "operation interrupted"; }
+};
+[[noreturn]] void interruptOperation();
+
 // The mailto: address of the error report for the technical message; programPath is the full
 // path of the program file.
 [[nodiscard]] std::string errorReportUrl(const std::string& programPath, const std::string& technicalMessage);

@@ -6,6 +6,7 @@
 #include "data/access/busy_box.h"
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
+#include "data/access/orders.h"
 #include "data/schema/schema_names.h"
 #include "dbf/core/ansi.h"
 #include "kit/messages/popmsg.h"
@@ -15,6 +16,7 @@
 #include <QTime>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace bora::data {
@@ -58,6 +60,8 @@ void retryBusy(Attempt attempt)
 bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
 {
     try {
+        if (!newArea)
+            dropOrders(workspace().currentNumber());
         workspace().open(table, spec, newArea);
         app::setNetworkError(false);
         return true;
@@ -116,8 +120,23 @@ void DBCLOSE(const std::string& alias)
     if (!area)
         return;
     const int number = area->number();
+    dropOrders(number);
     ws.close(number);
     std::remove(viewIndexFile(number).c_str());
+}
+
+void CLOSEALL()
+{
+    auto& ws = workspace();
+    dropAllOrders();
+    ws.closeAll();
+    ws.select(1);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("\x7FVIEW") && name.ends_with(".NTX"))
+            std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 void DBLOCK(bool record)

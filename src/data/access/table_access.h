@@ -24,6 +24,10 @@ void DBOPEN(bool newArea, std::string_view driver, const std::string& table, con
 // view index; the current work area stays selected.
 void DBCLOSE(const std::string& alias = {});
 
+// Closes every table and index, selects work area 1 and deletes the run's temporary view index
+// files (character 127, "VIEW", any text, ".NTX") in the run's temporary folder, the data folder.
+void CLOSEALL();
+
 // The temporary view index file of a work area: character 127, "VIEW", the area number, ".NTX".
 [[nodiscard]] std::string viewIndexFile(int areaNumber);
 

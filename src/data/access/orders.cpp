@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The registry of index orders per work area and the operations on the first index.
+#include "data/access/orders.h"
+
+#include "data/access/current_workspace.h"
+#include "dbf/core/error.h"
+#include "dbf/expr/text_case.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace bora::data {
+namespace {
+
+using dbf::workspace::WorkArea;
+using dbf::workspace::Workspace;
+
+struct Entry {
+    WorkArea* area = nullptr;
+    std::unique_ptr<dbf::cdx::OrderSet> orders;
+};
+
+std::map<std::pair<Workspace*, int>, Entry>& registry()
+{
+    static std::map<std::pair<Workspace*, int>, Entry> entries;
+    return entries;
+}
+
+// Puts the scopes of an order back when leaving the scope of this object.
+class ScopeKeeper {
+public:
+    explicit ScopeKeeper(dbf::cdx::Order& order) : m_order(order), m_top(order.topScope()), m_bottom(order.bottomScope()) {}
+    ~ScopeKeeper() { m_order.setScope(m_top, m_bottom); }
+    ScopeKeeper(const ScopeKeeper&) = delete;
+    ScopeKeeper& operator=(const ScopeKeeper&) = delete;
+
+private:
+    dbf::cdx::Order& m_order;
+    std::optional<dbf::Value> m_top;
+    std::optional<dbf::Value> m_bottom;
+};
+
+} // namespace
+
+dbf::cdx::OrderSet& orderSet(WorkArea& area)
+{
+    Workspace& ws = workspace();
+    Entry& entry = registry()[{&ws, area.number()}];
+    // An entry made for an earlier table of the same area is stale: its set is no longer the
+    // area's navigation order.
+    if (!entry.orders || entry.area != &area || area.order() != entry.orders.get()) {
+        entry.orders.reset();
+        entry.area = &area;
+        entry.orders = std::make_unique<dbf::cdx::OrderSet>(ws, area);
+    }
+    return *entry.orders;
+}
+
+void dropOrders(int areaNumber)
+{
+    registry().erase({&workspace(), areaNumber});
+}
+
+void dropAllOrders()
+{
+    Workspace* ws = &workspace();
+    std::erase_if(registry(), [ws](const auto& item) { return item.first.first == ws; });
+}
+
+void ORDADD(const std::string& indexFile)
+{
+    std::string name = indexFile;
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string file = name.substr(start);
+    dbf::expr::upperAnsiInPlace(file);
+    if (file.find('.') == std::string::npos)
+        file += ".NTX";
+    orderSet(workspace().currentArea()).add(name.substr(0, start) + file);
+}
+
+double TOTREC(bool mainOrder)
+{
+    WorkArea& area = workspace().currentArea();
+    dbf::cdx::OrderSet& orders = orderSet(area);
+    const int controlling = orders.controlling();
+    const int use = mainOrder && orders.count() > 0 ? 1 : controlling;
+    if (use == 0)
+        return static_cast<double>(area.countVisible());
+    std::optional<dbf::Value> top, bottom;
+    if (controlling > 0) {
+        top = orders.order(controlling).topScope();
+        bottom = orders.order(controlling).bottomScope();
+    }
+    dbf::cdx::Order& counted = orders.order(use);
+    ScopeKeeper keep(counted);
+    counted.setScope(top, bottom);
+    return static_cast<double>(orders.keyCount(use));
+}
+
+bool ISDUP(const std::string& key)
+{
+    WorkArea& area = workspace().currentArea();
+    dbf::cdx::OrderSet& orders = orderSet(area);
+    if (orders.count() == 0) {
+        dbf::ErrorInfo info;
+        info.subsystem = "BORA";
+        info.genCode = dbf::gencode::kArgument;
+        info.description = "No index to search";
+        info.operation = "ISDUP";
+        throw dbf::Error(info);
+    }
+    const std::uint32_t recno = area.recno();
+    const int controlling = orders.controlling();
+    bool found = false;
+    {
+        dbf::cdx::Order& first = orders.order(1);
+        ScopeKeeper keep(first);
+        orders.setControlling(1);
+        first.setScope(std::nullopt, std::nullopt);
+        area.goTop();
+        std::string upper = key;
+        dbf::expr::upperAnsiInPlace(upper);
+        found = orders.seek(dbf::Value(upper));
+    }
+    orders.setControlling(controlling);
+    area.goTo(recno);
+    return found;
+}
+
+} // namespace bora::data

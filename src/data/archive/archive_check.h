@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The archive check of every start: missing tables created, indexes rebuilt when needed.
+#pragma once
+
+#include "data/schema/schema_types.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace bora::data {
+
+// Creates one empty table (and its memo file when the structure has memo fields) in the data
+// folder after checking that the data folder is ready and has at least minimumFree bytes; when
+// it is not, the check's message has been shown and the caller's operation is interrupted
+// (bora::app::Interruption). driver: empty for the one table driver.
+void DBGEN(std::string_view name, std::span<const FieldSpec> structure, std::string_view driver = {},
+           std::int64_t minimumFree = 8192);
+
+// Whether the table file carries the old dBASE III signature (first byte 131).
+[[nodiscard]] bool ISDBT(std::string_view table);
+
+// Whether the table lacks an expected field or has it with another type, length or decimals.
+// Fields the table has beyond the expected ones, and their order, do not count.
+[[nodiscard]] bool NEEDUPD(std::string_view table, std::span<const FieldSpec> structure);
+
+// The archive check over tables (in order): creates the missing tables, refuses tables in the old
+// format or with another structure (the check stops with a message naming the table), and when
+// force, a creation or a missing index file asks for it, runs the silent maintenance. The wait
+// box shows "Verifica archivi in corso..." and "Aggiornamento archivi in corso..." while it works.
+// True when the check completed; false when an error interrupted it (after its message).
+[[nodiscard]] bool CREATEDB(std::span<const TableSpec> tables, bool force = false);
+
+// The start-up entry of the check over the whole schema: ends the program when it fails.
+void AGGIORNADATABASE();
+
+} // namespace bora::data

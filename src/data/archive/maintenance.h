@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Archive maintenance: every indexed table packed and its index files built anew.
+#pragma once
+
+#include <string>
+
+namespace bora::data {
+
+// With ask (the menu item), asks "La manutenzione potrebbe;richiedere del tempo.;Confermi
+// l'operazione?" first and shows "Manutenzione degli archivi in corso..."; without (archive check,
+// restore) it asks nothing and shows "Ricostruzione degli indici in corso...". Each indexed table
+// of the schema in turn is opened exclusively (waiting for the other workstations), packed, given
+// each of its index files anew, and closed. An error that interrupts one table shows its message
+// and skips the remaining tables.
+void MANUTENZIONE(bool ask = true);
+
+// Closes the table of an alias when leaving the scope, also when an exception passes.
+class TableCloser {
+public:
+    explicit TableCloser(std::string alias) : m_alias(std::move(alias)) {}
+    ~TableCloser();
+    TableCloser(const TableCloser&) = delete;
+    TableCloser& operator=(const TableCloser&) = delete;
+
+private:
+    std::string m_alias;
+};
+
+// Rebuilds the index file of the user table when "USERS.DBF" exists in the data folder (after a
+// restore of the archives); does nothing otherwise. When the rebuild fails, after the handler's
+// message, "USERS.NTX" is deleted and the program ends.
+void USRCONFIG();
+
+} // namespace bora::data

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// The archive check and the maintenance on temporary data folders.
+#include "data/archive/archive_check.h"
+
+#include "app/errors/error_handler.h"
+#include "data/access/current_workspace.h"
+#include "data/access/data_folder.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/archive/maintenance.h"
+#include "data/schema/schema.h"
+#include "kit/messages/popmsg.h"
+#include "support/scripted_user.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace bora::data {
+namespace {
+
+namespace stdfs = std::filesystem;
+using ArchiveCheck = test::DataFolder;
+
+std::map<std::string, stdfs::file_time_type> snapshot(const std::string& folder)
+{
+    std::map<std::string, stdfs::file_time_type> files;
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        files[entry.path().filename().string()] = entry.last_write_time();
+    return files;
+}
+
+int firstByte(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return in.get();
+}
+
+// Adds records with the given names to CLIENTI and deletes the first one.
+void addCustomers(std::initializer_list<const char*> names)
+{
+    DBOPEN(true, {}, std::string(tables::CLIENTI));
+    for (const char* name : names)
+        ASSERT_TRUE(saveRecord(true, [&](auto& a) { a.putField(fields::CLIENTE, dbf::Value(std::string(name))); }));
+    auto& area = workspace().currentArea();
+    area.goTo(1);
+    DBDEL();
+    DBCLOSE();
+}
+
+TEST_F(ArchiveCheck, EmptyFolderGetsEveryTableAndIndexAndSecondRunChangesNothing)
+{
+    bora::test::ScriptedUser silent;
+    ASSERT_TRUE(CREATEDB(kTables));
+    std::size_t indexFiles = 0;
+    for (const TableSpec& table : kTables) {
+        SCOPED_TRACE(std::string(table.name));
+        EXPECT_EQ(firstByte(tableFileName(table.name)), table.hasMemoFields() ? 0xF5 : 0x03);
+        EXPECT_EQ(stdfs::exists(memoFileName(table.name)), table.hasMemoFields());
+        EXPECT_FALSE(NEEDUPD(table.name, table.fields));
+        for (const IndexSpec& index : table.indexes) {
+            EXPECT_TRUE(stdfs::exists(indexFileName(index.name))) << index.name;
+            ++indexFiles;
+        }
+    }
+    EXPECT_EQ(indexFiles, 24u);
+    EXPECT_EQ(std::size(kTables), 23u);
+    EXPECT_FALSE(stdfs::exists(tableFileName(tables::USERS)));
+    EXPECT_EQ(kit::waitBox(), nullptr);
+
+    const auto before = snapshot(path());
+    ASSERT_TRUE(CREATEDB(kTables));
+    EXPECT_EQ(snapshot(path()), before);
+}
+
+TEST_F(ArchiveCheck, MissingIndexPacksEveryTableAndRebuildsEveryIndex)
+{
+    bora::test::ScriptedUser silent;
+    ASSERT_TRUE(CREATEDB(kTables));
+    addCustomers({"ROSSI", "BIANCHI", "VERDI"});
+    stdfs::remove(indexFileName(indexes::VETTORI));
+    const auto ordicli = stdfs::last_write_time(indexFileName(indexes::ORDICLI2));
+
+    ASSERT_TRUE(CREATEDB(kTables));
+    EXPECT_TRUE(stdfs::exists(indexFileName(indexes::VETTORI)));
+    EXPECT_NE(stdfs::last_write_time(indexFileName(indexes::ORDICLI2)), ordicli);
+
+    DBOPEN(true, {}, std::string(tables::CLIENTI));
+    ORDADD(std::string(indexes::CLIENTI));
+    auto& area = workspace().currentArea();
+    EXPECT_EQ(area.recordCount(), 2u); // the deleted record is gone
+    area.goTop();
+    EXPECT_EQ(area.fieldValue(fields::CLIENTE).text().substr(0, 7), "BIANCHI");
+    EXPECT_EQ(area.fieldValue(fields::CODICE).text(), "         2"); // codes unchanged
+    EXPECT_EQ(TOTREC(), 2.0);
+    EXPECT_TRUE(ISDUP("verdi"));
+    EXPECT_TRUE(ISDUP("VER"));
+    EXPECT_FALSE(ISDUP("ROSSI"));
+}
+
+TEST_F(ArchiveCheck, DamagedTableStopsTheCheckWithItsMessage)
+{
+    {
+        bora::test::ScriptedUser silent;
+        ASSERT_TRUE(CREATEDB(kTables));
+    }
+    {
+        std::fstream f(tableFileName(tables::AGENTI), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8); // header length
+        f.put('\x01').put('\x00');
+    }
+    bora::test::ScriptedUser user;
+    user.expectMessage("Il file AGENTI.DBF risulta corrotto.", QMessageBox::Ok);
+    EXPECT_FALSE(CREATEDB(kTables));
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(kit::waitBox(), nullptr);
+    EXPECT_EQ(workspace().current(), nullptr);
+
+    bool ended = false;
+    const app::ProgramEnd previous = app::setProgramEnd([&] { ended = true; });
+    user.expectMessage("Il file AGENTI.DBF risulta corrotto.", QMessageBox::Ok);
+    AGGIORNADATABASE();
+    app::setProgramEnd(previous);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ArchiveCheck, TableWithAnotherStructureIsReportedNotAltered)
+{
+    const FieldSpec narrower[] = {{fields::CODICE, FieldType::Character, 10, 0}, {fields::VETTORE, FieldType::Character, 30, 0}};
+    DBGEN(tables::VETTORI, narrower);
+    const auto before = stdfs::last_write_time(tableFileName(tables::VETTORI));
+    EXPECT_TRUE(NEEDUPD(tables::VETTORI, findTable(tables::VETTORI)->fields));
+    bora::test::ScriptedUser user;
+    user.expectMessage("Struttura dell'archivio VETTORI non aggiornata.", QMessageBox::Ok);
+    EXPECT_FALSE(CREATEDB(kTables));
+    EXPECT_EQ(stdfs::last_write_time(tableFileName(tables::VETTORI)), before);
+
+    // An extra field that the schema does not list needs no update.
+    std::vector<FieldSpec> wider(narrower, narrower + 1);
+    EXPECT_FALSE(NEEDUPD(tables::VETTORI, wider));
+}
+
+TEST_F(ArchiveCheck, MaintenanceFromTheMenuAsksFirst)
+{
+    {
+        bora::test::ScriptedUser silent;
+        ASSERT_TRUE(CREATEDB(kTables));
+    }
+    addCustomers({"ROSSI", "BIANCHI"});
+    const auto before = snapshot(path());
+    bora::test::ScriptedUser user;
+    const QString question = "La manutenzione potrebbe\nrichiedere del tempo.\nConfermi l'operazione?";
+    user.expectMessage(question, QMessageBox::Cancel);
+    MANUTENZIONE();
+    EXPECT_EQ(snapshot(path()), before);
+
+    user.expectMessage(question, QMessageBox::Ok);
+    MANUTENZIONE();
+    EXPECT_TRUE(user.done());
+    DBOPEN(true, {}, std::string(tables::CLIENTI));
+    EXPECT_EQ(workspace().currentArea().recordCount(), 1u);
+}
+
+TEST_F(ArchiveCheck, UserIndexIsRebuiltOnlyWhenTheUserTableExists)
+{
+    bora::test::ScriptedUser silent;
+    USRCONFIG();
+    EXPECT_FALSE(stdfs::exists(tableFileName(tables::USERS)));
+    EXPECT_FALSE(stdfs::exists(indexFileName(indexes::USERS)));
+    DBGEN(tables::USERS, kUsersTable.fields);
+    USRCONFIG();
+    EXPECT_TRUE(stdfs::exists(indexFileName(indexes::USERS)));
+}
+
+} // namespace
+} // namespace bora::data
