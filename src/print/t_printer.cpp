@@ -67,7 +67,7 @@ void TPrinter::beginJob(bool preview)
     nYOffset = paint.top();
     PFEED(1);
     m_pages.setPageSize(QSize(nHorzRes(), nVertRes()));
-    if (!preview && !beginPainter(m_printer.get())) {
+    if (!preview && !m_painter.begin(m_printer.get())) {
         m_printer.reset();
         reportMissingPrinter(cModel);
         return;
@@ -79,13 +79,15 @@ void TPrinter::beginJob(bool preview)
     m_progress->setPage(nPage);
 }
 
-bool TPrinter::beginPainter(QPaintDevice* device)
+void TPrinter::paint(kit::RecordedPage::Operation operation)
 {
-    if (!m_painter.begin(device))
-        return false;
-    m_painter.setRenderHint(QPainter::Antialiasing);
-    m_painter.setRenderHint(QPainter::TextAntialiasing);
-    return true;
+    if (lPreview) {
+        m_pages.lastPage().record(std::move(operation));
+        return;
+    }
+    m_painter.save();
+    operation(m_painter);
+    m_painter.restore();
 }
 
 void TPrinter::CloseWnd()
@@ -140,10 +142,7 @@ void TPrinter::StartPage()
     if (lCancel)
         return;
     if (lPreview) {
-        if (m_painter.isActive())
-            m_painter.end();
-        if (!beginPainter(&m_pages.addPage()))
-            return;
+        m_pages.addPage();
     } else if (m_anyPage && !m_printer->newPage()) {
         return;
     }
@@ -156,8 +155,6 @@ void TPrinter::EndPage()
 {
     if (isInert() || m_ended)
         return;
-    if (m_pageOpen && lPreview && m_painter.isActive())
-        m_painter.end();
     m_pageOpen = false;
     ++nPage;
 }

@@ -6,6 +6,7 @@
 #include "kit/print/recorded_pages.h"
 
 #include <QFont>
+#include <QPen>
 #include <QPainter>
 #include <QPointer>
 #include <QPointF>
@@ -15,7 +16,6 @@
 #include <string>
 
 class QBrush;
-class QPen;
 class QPrinter;
 class QWidget;
 
@@ -121,14 +121,16 @@ public:
 
 private:
     void beginJob(bool preview);
-    bool beginPainter(QPaintDevice* device);
+    // Draws now on the printer, or records the drawing on the current preview page.
+    void paint(kit::RecordedPage::Operation operation);
     void drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
                   const QRectF* clip);
     double textWidth(const QString& text, const QFont& font) const;
+    QPen defaultPen() const;
 
     std::unique_ptr<QPrinter> m_printer;
     kit::RecordedPages m_pages;
-    QPainter m_painter;
+    QPainter m_painter;  // on the printer (not previewing)
     std::unique_ptr<ProgressWindow> m_progress;
     QPointer<QWidget> m_disabledWindow;
     bool m_pageOpen = false;

@@ -12,6 +12,8 @@
 #include <QPen>
 #include <QPrinter>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace bora::print {
 namespace {
@@ -22,6 +24,12 @@ QColor colorOf(int clr)
 }
 
 } // namespace
+
+// A thin black line: a quarter of a point at the printer's resolution.
+QPen TPrinter::defaultPen() const
+{
+    return QPen(Qt::black, std::max(1.0, nLogPixelX() / 288.0));
+}
 
 int TPrinter::nHorzRes() const
 {
@@ -92,37 +100,45 @@ void TPrinter::setTextAlign(TextAlign align, bool updatePen)
 }
 
 // Draws text with its left edge at x and its top at top; the justification in force spreads
-// its extra space over the blanks.
+// its extra space over the blanks. Positions are measured on the printer, so that the preview
+// shows the page as the printer prints it.
 void TPrinter::drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
                         const QRectF* clip)
 {
-    m_painter.save();
-    if (clip)
-        m_painter.setClipRect(*clip);
-    m_painter.setFont(font);
-    m_painter.setPen(colorOf(clrText));
     const QFontMetricsF metrics(font, m_printer.get());
-    const double width = textWidth(text, font);
     const int blanks = static_cast<int>(text.count(u' '));
     const double extra = blanks > 0 ? m_justify : 0.0;
-    if (bkMode == kOpaque)
-        m_painter.fillRect(QRectF(x, top, width + extra, metrics.height()), colorOf(m_bkColor));
     const double baseline = top + metrics.ascent();
+    std::vector<std::pair<QPointF, QString>> pieces;
     if (extra == 0.0) {
-        m_painter.drawText(QPointF(x, baseline), text);
+        pieces.emplace_back(QPointF(x, baseline), text);
     } else {
         // Word by word, every blank widened by its share of the extra space.
-        const QStringList words = text.split(u' ');
         const double share = extra / blanks;
         const double blank = textWidth(QStringLiteral(" "), font);
         double at = x;
-        for (const QString& word : words) {
+        for (const QString& word : text.split(u' ')) {
             if (!word.isEmpty())
-                m_painter.drawText(QPointF(at, baseline), word);
+                pieces.emplace_back(QPointF(at, baseline), word);
             at += textWidth(word, font) + blank + share;
         }
     }
-    m_painter.restore();
+    const std::optional<QRectF> clipRect = clip ? std::optional<QRectF>(*clip) : std::nullopt;
+    const std::optional<QRectF> background =
+        bkMode == kOpaque ? std::optional<QRectF>(QRectF(x, top, textWidth(text, font) + extra, metrics.height()))
+                          : std::nullopt;
+    const QColor colour = colorOf(clrText);
+    const QColor backColour = colorOf(m_bkColor);
+    paint([pieces = std::move(pieces), clipRect, background, font, colour, backColour](QPainter& painter) {
+        if (clipRect)
+            painter.setClipRect(*clipRect);
+        if (background)
+            painter.fillRect(*background, backColour);
+        painter.setFont(font);
+        painter.setPen(colour);
+        for (const auto& [at, piece] : pieces)
+            painter.drawText(at, piece);
+    });
 }
 
 void TPrinter::sayAtPen(const std::string& text, const QFont& font, int clrText, int bkMode)
@@ -192,7 +208,8 @@ void TPrinter::SayImage(double row, double col, const std::string& fileName, dou
     if (image.isNull())
         return;
     const QSizeF size(width > 0 ? width : image.width(), height > 0 ? height : image.height());
-    m_painter.drawImage(QRectF(QPointF(col, row), size), image);
+    const QRectF target(QPointF(col, row), size);
+    paint([target, image](QPainter& painter) { painter.drawImage(target, image); });
 }
 
 void TPrinter::SayBitmap(double row, double col, const std::string& fileName, double width, double height)
@@ -210,27 +227,29 @@ void TPrinter::Line(double top, double left, double bottom, double right, const 
 {
     if (!canDraw())
         return;
-    m_painter.save();
-    m_painter.setPen(pen ? *pen : QPen(Qt::black, std::max(1, nLogPixelX() / 150)));
-    m_painter.drawLine(QPointF(left, top), QPointF(right, bottom));
-    m_painter.restore();
+    const QPen line = pen ? *pen : defaultPen();
+    paint([line, from = QPointF(left, top), to = QPointF(right, bottom)](QPainter& painter) {
+        painter.setPen(line);
+        painter.drawLine(from, to);
+    });
 }
 
 void TPrinter::Box(double top, double left, double bottom, double right, const QPen* pen)
 {
     if (!canDraw())
         return;
-    m_painter.save();
-    m_painter.setPen(pen ? *pen : QPen(Qt::black, std::max(1, nLogPixelX() / 150)));
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
-    m_painter.restore();
+    const QPen line = pen ? *pen : defaultPen();
+    paint([line, rect = QRectF(QPointF(left, top), QPointF(right, bottom))](QPainter& painter) {
+        painter.setPen(line);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+    });
 }
 
 void TPrinter::FillRect(const QRectF& rect, const QBrush& brush)
 {
     if (canDraw())
-        m_painter.fillRect(rect, brush);
+        paint([rect, brush](QPainter& painter) { painter.fillRect(rect, brush); });
 }
 
 void TPrinter::SayHeader(const std::string& title, const QFont& font, bool pageOnly)

@@ -137,12 +137,23 @@ TEST_F(Job, PreviewShowsTheRecordedPagesAndEndsTheJob)
         EXPECT_FALSE(main.isVisible()) << "the other windows hide behind the preview";
         EXPECT_EQ(preview.pageLabelText(), QStringLiteral("Pagina: 1 di 3"));
         EXPECT_EQ(preview.findChild<QAction*>(QStringLiteral("PRINTER")), nullptr);
+        preview.findChild<QAction*>(QStringLiteral("PDF"))->trigger();
         preview.findChild<QAction*>(QStringLiteral("EXIT"))->trigger();
     });
+    user.expectSaveFile(QStringLiteral("Salva come PDF"), m_pdf);
     job.Preview();
     EXPECT_TRUE(user.done());
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(job.isInert()) << "leaving the preview ends the job";
+    const PdfDocument pdf = readPdf(m_pdf);
+    ASSERT_EQ(pdf.pageCount, 3);
+    for (int page = 1; page <= 3; ++page) {
+        const auto words = pdf.onPage(page);
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_EQ(words[1].text, QString::number(page));
+        EXPECT_NEAR(gridRowOf(pdf, words[0].yMin), 3.0, 0.3) << "the recorded page keeps the grid";
+        EXPECT_NEAR(gridColumnOf(pdf, words[0].xMin), 5.0, 0.2);
+    }
 }
 
 TEST_F(Job, MemoPrintRepeatsTheHeaderOnEveryPageWithFooters)

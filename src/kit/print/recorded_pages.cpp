@@ -9,7 +9,16 @@
 
 namespace bora::kit {
 
-QPicture& RecordedPages::addPage()
+void RecordedPage::play(QPainter& painter) const
+{
+    for (const Operation& operation : m_operations) {
+        painter.save();
+        operation(painter);
+        painter.restore();
+    }
+}
+
+RecordedPage& RecordedPages::addPage()
 {
     m_pages.emplace_back();
     return m_pages.back();
@@ -26,7 +35,7 @@ void RecordedPages::paintPage(int index, QPainter& painter, const QRectF& target
                       target.y() + (target.height() - drawn.height()) / 2);
     painter.scale(scale, scale);
     painter.setClipRect(QRect(QPoint(0, 0), m_pageSize));
-    const_cast<QPicture&>(page(index)).play(&painter);
+    page(index).play(painter);
     painter.restore();
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Pages recorded for the preview: one picture per page, drawn in the printer's device units,
-// later shown on screen or replayed, scaled, on any printer.
+// Pages recorded for the preview: each page keeps the drawing operations made on it, in the
+// printer's device units, to be shown on screen or replayed, scaled, on any printer.
 #pragma once
 
-#include <QPicture>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -14,6 +14,19 @@ class QPrinter;
 
 namespace bora::kit {
 
+// One recorded page: drawing operations replayed in order on any painter.
+class RecordedPage {
+public:
+    using Operation = std::function<void(QPainter&)>;
+
+    void record(Operation operation) { m_operations.push_back(std::move(operation)); }
+    void play(QPainter& painter) const;
+    bool isEmpty() const { return m_operations.empty(); }
+
+private:
+    std::vector<Operation> m_operations;
+};
+
 class RecordedPages {
 public:
     // pageSize: the printable area of the device the pages were laid out for, in its units.
@@ -22,18 +35,20 @@ public:
     QSize pageSize() const { return m_pageSize; }
     void setPageSize(QSize size) { m_pageSize = size; }
 
-    // Appends an empty page and returns it for drawing.
-    QPicture& addPage();
+    // Appends an empty page and returns it for recording.
+    RecordedPage& addPage();
     int count() const { return static_cast<int>(m_pages.size()); }
     // REQUIRES: 0 <= index < count().
-    const QPicture& page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    const RecordedPage& page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    // REQUIRES: count() > 0.
+    RecordedPage& lastPage() { return m_pages.back(); }
 
     // Draws page index scaled into target (keeping the proportions, centred).
     void paintPage(int index, QPainter& painter, const QRectF& target) const;
 
 private:
     QSize m_pageSize;
-    std::vector<QPicture> m_pages;
+    std::vector<RecordedPage> m_pages;
 };
 
 // Sends pages first..last (1-based, inclusive) copies times to printer as one document, each

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The preview window: navigation, zoom, other windows hidden, printing a range and saving as PDF.
+#include "kit/dialogs/modal.h"
+#include "kit/print/preview_window.h"
+#include "kit/print/printer_catalog.h"
+#include "print/support/pdf_words.h"
+#include "support/scripted_user.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace bora::test {
+namespace {
+
+// Three A4 pages at 300 dpi, each reading "PAGINA n".
+kit::RecordedPages threePages()
+{
+    kit::RecordedPages pages(QSize(2362, 3390));
+    for (int n = 1; n <= 3; ++n) {
+        pages.addPage().record([n](QPainter& painter) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(40);
+            painter.setFont(font);
+            painter.drawText(QPointF(200, 300), QStringLiteral("PAGINA %1").arg(n));
+        });
+    }
+    return pages;
+}
+
+QStringList pageTexts(const QString& pdf)
+{
+    QStringList result;
+    for (const QString& page : readPdfLayout(pdf))
+        result << page.simplified();
+    return result;
+}
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        kit::setPdfOutputFile(m_dir.filePath(QStringLiteral("printed.pdf")));
+    }
+    void TearDown() override { kit::setPdfOutputFile({}); }
+
+    // Shows the preview through the modal door with action as the person's part.
+    void run(bool noPrint, ScriptedUser::Action action)
+    {
+        ScriptedUser user;
+        user.expectDialog(QStringLiteral("TPreview"), std::move(action));
+        for (auto& step : m_extraSteps)
+            step(user);
+        kit::PreviewWindow window(m_pages, QStringLiteral("BORA - Prova"), QStringLiteral("Prova"), noPrint);
+        kit::runModal(window);
+        EXPECT_TRUE(user.done());
+    }
+
+    QTemporaryDir m_dir;
+    kit::RecordedPages m_pages = threePages();
+    std::vector<std::function<void(ScriptedUser&)>> m_extraSteps;
+};
+
+TEST_F(Preview, NavigatesByKeysZoomsByClickAndHidesOtherWindows)
+{
+    QMainWindow main;
+    main.show();
+    run(false, [&](QDialog& dialog) {
+        auto& preview = static_cast<kit::PreviewWindow&>(dialog);
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(preview.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Anteprima di stampa"));
+        EXPECT_NE(preview.findChild<QAction*>(QStringLiteral("PRINTER")), nullptr);
+        struct Step {
+            int key;
+            int page;
+        };
+        const Step steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+                              {Qt::Key_Home, 1},     {Qt::Key_PageUp, 1},   {Qt::Key_End, 3},
+                              {Qt::Key_PageUp, 2}};
+        for (const Step& step : steps) {
+            QTest::keyClick(&preview, static_cast<Qt::Key>(step.key));
+            EXPECT_EQ(preview.currentPage(), step.page) << step.key;
+        }
+        EXPECT_EQ(preview.pageLabelText(), QStringLiteral("Pagina: 2 di 3"));
+        QWidget* page = preview.findChild<kit::PreviewPage*>();
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_TRUE(preview.isZoomed());
+        preview.findChild<QAction*>(QStringLiteral("ZOOM"))->trigger();
+        EXPECT_FALSE(preview.isZoomed());
+        preview.findChild<QAction*>(QStringLiteral("EXIT"))->trigger();
+    });
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(Preview, PrintsTheChosenRangeAsOneJobPerCopyOrder)
+{
+    m_extraSteps.push_back([](ScriptedUser& user) {
+        user.expectDialog(QStringLiteral("PRINT"), [](QDialog& dialog) {
+            pickEntry(dialog, 101, kit::kPdfPrinterName);
+            tick(dialog, 104, true);
+            typeInto(dialog, 105, QStringLiteral("2"));
+            typeInto(dialog, 106, QStringLiteral("3"));
+            typeInto(dialog, 107, QStringLiteral("2"));
+            press(dialog, 201);
+        });
+    });
+    run(false, [](QDialog& dialog) {
+        dialog.findChild<QAction*>(QStringLiteral("PRINTER"))->trigger();
+        dialog.accept();
+    });
+    EXPECT_EQ(pageTexts(m_dir.filePath(QStringLiteral("printed.pdf"))),
+              (QStringList{"PAGINA 2", "PAGINA 3", "PAGINA 2", "PAGINA 3"}));
+}
+
+TEST_F(Preview, SavesEveryPageAsPdfWithoutPrintButtonInNoPrintMode)
+{
+    const QString saved = m_dir.filePath(QStringLiteral("copia"));
+    m_extraSteps.push_back(
+        [saved](ScriptedUser& user) { user.expectSaveFile(QStringLiteral("Salva come PDF"), saved); });
+    run(true, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QAction*>(QStringLiteral("PRINTER")), nullptr);
+        dialog.findChild<QAction*>(QStringLiteral("PDF"))->trigger();
+        dialog.accept();
+    });
+    EXPECT_EQ(pageTexts(saved + QStringLiteral(".pdf")), (QStringList{"PAGINA 1", "PAGINA 2", "PAGINA 3"}));
+}
+
+} // namespace
+} // namespace bora::test
