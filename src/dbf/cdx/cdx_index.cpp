@@ -13,7 +13,7 @@
 namespace bora::dbf::cdx {
 namespace {
 
-constexpr std::size_t kMaxCachedNodes = 8192;
+constexpr std::size_t kMaxCachedNodes = 16384;
 
 std::string hex(std::uint64_t v)
 {
@@ -189,8 +189,12 @@ std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
     std::uint8_t page[kPageSize];
     m_file->readExact(offset, page, kPageSize, "index node");
     auto node = std::make_shared<const Node>(decodeNode(page, offset, m_codec));
-    if (m_cache.size() >= kMaxCachedNodes && !m_writing)
-        m_cache.clear();
+    if (m_cache.size() >= kMaxCachedNodes && !m_writing) {
+        // Interior nodes are few and on every path: keep them, drop the leaves.
+        std::erase_if(m_cache, [](const auto& item) { return item.second->isLeaf(); });
+        if (m_cache.size() >= kMaxCachedNodes / 2)
+            m_cache.clear();
+    }
     m_cache.emplace(offset, node);
     return node;
 }

@@ -64,11 +64,10 @@ void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::E
     builder.reserve(records);
     table::RecordBuffer buffer(table.header().recordLength);
     for (std::uint32_t recno = 1; recno <= records; ++recno) {
-        if (!include(recno))
-            continue;
         table.readRecord(recno, buffer);
         ImageScope scope(m_env, buffer.bytes(), recno);
-        builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+        if (include(recno))
+            builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
     }
     builder.write(path, m_workspace.opener());
 }
@@ -83,15 +82,7 @@ int OrderSet::create(const std::string& path, const std::string& keyExpr, const 
     const KeyShape shape = keyShapeOf(key, m_env);
     TagSpec spec{tagNameOfPath(path), storedExpressionText(keyExpr), storedExpressionText(forExpr),
                  static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
-    table::DbfTable& table = m_area->table();
-    table::RecordBuffer buffer(table.header().recordLength);
-    build(path, spec, key, [&](std::uint32_t recno) {
-        if (!condition)
-            return true;
-        table.readRecord(recno, buffer);
-        ImageScope scope(m_env, buffer.bytes(), recno);
-        return condition->isTrue(m_env);
-    });
+    build(path, spec, key, [&](std::uint32_t) { return !condition || condition->isTrue(m_env); });
     return add(path);
 }
 

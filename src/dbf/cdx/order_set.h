@@ -77,6 +77,7 @@ private:
     Order& active();
     KeyEntry entryOf(std::uint32_t recno);
     CdxIndex::Options indexOptions() const;
+    // Reads every record into the environment's image and adds the key of those include accepts.
     void build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
                const std::function<bool(std::uint32_t)>& include);
 
