@@ -130,14 +130,21 @@ TEST_F(Concurrency, CommittedRecordIsReadOnTheNextNavigation)
     EXPECT_FALSE(here.eof());
 }
 
-TEST_F(Concurrency, LocksOfACrashedStationAreFreed)
+TEST_F(Concurrency, LocksAreFreedOnCloseAndWhenAStationCrashes)
 {
-    auto other = std::make_unique<Station>();
-    ASSERT_EQ(other->ask("open " + path() + " shared"), "ok");
-    ASSERT_EQ(other->ask("lockfile"), "true");
+    Station other;
+    ASSERT_EQ(other.ask("open " + path() + " shared"), "ok");
+    ASSERT_EQ(other.ask("lockrec 2"), "true");
     auto& here = openHere();
+    EXPECT_FALSE(here.lockRecord(2));
+    ASSERT_EQ(other.ask("close"), "ok");
+    EXPECT_TRUE(here.lockRecord(2));
+    here.unlockAll();
+
+    ASSERT_EQ(other.ask("open " + path() + " shared"), "ok");
+    ASSERT_EQ(other.ask("lockfile"), "true");
     EXPECT_FALSE(here.lockRecord(1));
-    other->kill();
+    other.kill();
     EXPECT_TRUE(here.lockFile());
 }
 
