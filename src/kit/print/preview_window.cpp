@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -25,15 +26,15 @@
 namespace bora::kit {
 namespace {
 
-// The bitmap of the resources with that name, or the style's icon of the same meaning.
-QIcon toolIcon(const QString& name, QStyle::StandardPixmap fallback)
+// The bitmap of the resources with that name, else the desktop theme's icon, else the style's.
+QIcon toolIcon(const QString& name, const QString& themeName, QStyle::StandardPixmap fallback)
 {
     for (const char* ext : {".svg", ".png", ".bmp"}) {
         const QString path = QStringLiteral(":/bitmaps/") + name + QLatin1String(ext);
         if (QFile::exists(path))
             return QIcon(path);
     }
-    return QApplication::style()->standardIcon(fallback);
+    return QIcon::fromTheme(themeName, QApplication::style()->standardIcon(fallback));
 }
 
 QCursor zoomCursor()
@@ -105,6 +106,9 @@ PreviewWindow::PreviewWindow(const RecordedPages& pages, const QString& title, c
     setObjectName(QStringLiteral("TPreview"));
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // The whole screen also where no window manager honours the maximised state.
+    if (const QScreen* display = screen())
+        setGeometry(display->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
     auto* layout = new QVBoxLayout(this);
@@ -139,9 +143,9 @@ void PreviewWindow::buildToolBar(bool noPrint)
     bar->setObjectName(QStringLiteral("previewBar"));
     bar->setIconSize(QSize(24, 24));
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
-    const auto add = [this, bar](const QString& name, const QString& tip, QStyle::StandardPixmap icon,
-                                 QKeySequence key, auto slot) {
-        QAction* action = bar->addAction(toolIcon(name, icon), tip);
+    const auto add = [this, bar](const QString& name, const QString& tip, const char* theme,
+                                 QStyle::StandardPixmap icon, QKeySequence key, auto slot) {
+        QAction* action = bar->addAction(toolIcon(name, QLatin1String(theme), icon), tip);
         action->setObjectName(name);
         action->setToolTip(tip);
         if (!key.isEmpty())
@@ -152,25 +156,25 @@ void PreviewWindow::buildToolBar(bool noPrint)
             button->setFixedSize(33, 33);
         return action;
     };
-    add(QStringLiteral("TOP"), QStringLiteral("Prima pagina"), QStyle::SP_MediaSkipBackward, Qt::Key_Home,
-        &PreviewWindow::firstPage);
-    add(QStringLiteral("PREVIOUS"), QStringLiteral("Pagina precedente"), QStyle::SP_MediaSeekBackward,
-        Qt::Key_PageUp, &PreviewWindow::previousPage);
-    add(QStringLiteral("NEXT"), QStringLiteral("Pagina successiva"), QStyle::SP_MediaSeekForward,
+    add(QStringLiteral("TOP"), QStringLiteral("Prima pagina"), "go-first", QStyle::SP_MediaSkipBackward,
+        Qt::Key_Home, &PreviewWindow::firstPage);
+    add(QStringLiteral("PREVIOUS"), QStringLiteral("Pagina precedente"), "go-previous",
+        QStyle::SP_MediaSeekBackward, Qt::Key_PageUp, &PreviewWindow::previousPage);
+    add(QStringLiteral("NEXT"), QStringLiteral("Pagina successiva"), "go-next", QStyle::SP_MediaSeekForward,
         Qt::Key_PageDown, &PreviewWindow::nextPage);
-    add(QStringLiteral("BOTTOM"), QStringLiteral("Ultima pagina"), QStyle::SP_MediaSkipForward, Qt::Key_End,
-        &PreviewWindow::lastPage);
+    add(QStringLiteral("BOTTOM"), QStringLiteral("Ultima pagina"), "go-last", QStyle::SP_MediaSkipForward,
+        Qt::Key_End, &PreviewWindow::lastPage);
     bar->addSeparator();
-    add(QStringLiteral("ZOOM"), QStringLiteral("Zoom"), QStyle::SP_FileDialogContentsView, QKeySequence(),
-        &PreviewWindow::toggleZoom);
+    add(QStringLiteral("ZOOM"), QStringLiteral("Zoom"), "zoom-in", QStyle::SP_FileDialogContentsView,
+        QKeySequence(), &PreviewWindow::toggleZoom);
     if (!noPrint)
-        add(QStringLiteral("PRINTER"), QStringLiteral("Stampa documento"), QStyle::SP_DialogSaveButton,
-            QKeySequence(), &PreviewWindow::printDocument);
-    add(QStringLiteral("PDF"), QStringLiteral("Salva come PDF"), QStyle::SP_DriveFDIcon, QKeySequence(),
-        &PreviewWindow::saveAsPdf);
+        add(QStringLiteral("PRINTER"), QStringLiteral("Stampa documento"), "document-print",
+            QStyle::SP_ComputerIcon, QKeySequence(), &PreviewWindow::printDocument);
+    add(QStringLiteral("PDF"), QStringLiteral("Salva come PDF"), "document-save-as", QStyle::SP_DialogSaveButton,
+        QKeySequence(), &PreviewWindow::saveAsPdf);
     bar->addSeparator();
-    add(QStringLiteral("EXIT"), QStringLiteral("Esci dall'anteprima di stampa"), QStyle::SP_DialogCloseButton,
-        QKeySequence(), &QDialog::accept);
+    add(QStringLiteral("EXIT"), QStringLiteral("Esci dall'anteprima di stampa"), "application-exit",
+        QStyle::SP_DialogCloseButton, QKeySequence(), &QDialog::accept);
     bar->addSeparator();
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
