@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Memo files: FPT block allocation and replacement, shared writers, dBASE III DBT tables.
+#include "dbf/core/ansi.h"
 #include "dbf/core/error.h"
 #include "dbf/memo/memo_file.h"
 #include "dbf/support/table_fixtures.h"
@@ -7,6 +8,9 @@
 #include "dbf/workspace/workspace.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace bora::dbf::memo {
 namespace {
@@ -93,6 +97,29 @@ TEST(MemoFile, ReadsDbaseIIITablesWithDbtMemos)
     EXPECT_EQ(area.fieldValue("NAME").text(), "VERDI");
     EXPECT_EQ(area.fieldValue("NOTE").text(), "");
     EXPECT_EQ(area.table().memo()->kind(), MemoKind::Dbt);
+}
+
+TEST(MemoFile, ReadsADbaseIIITableWrittenByAnotherProgram)
+{
+    TempDir dir;
+    const std::string fixtures = std::string(std::getenv("BORA_SOURCE_DIR")) + "/tests/fixtures/dbf/";
+    for (const char* name : {"OLD3.DBF", "OLD3.DBT"})
+        std::filesystem::copy_file(fixtures + name, dir.file(name));
+    workspace::Workspace ws;
+    auto& area = ws.open(dir.file("OLD3"), {.shared = false, .readOnly = true});
+    ASSERT_EQ(area.recordCount(), 3u);
+    EXPECT_EQ(area.fieldValue("RAGSOC").text().substr(0, 13), ansi("Società Rossi"));
+    EXPECT_DOUBLE_EQ(area.fieldValue("IMPORTO").number(), 1234.5);
+    EXPECT_EQ(area.fieldValue("DATA").date(), *Date::fromYmd(1998, 3, 15));
+    EXPECT_TRUE(area.fieldValue("ATTIVO").logical());
+    EXPECT_EQ(area.fieldValue("NOTE").text(), "Cliente dal 1990.\r\nPagamento a 60 giorni.");
+    area.skip();
+    EXPECT_TRUE(area.deleted());
+    EXPECT_DOUBLE_EQ(area.fieldValue("IMPORTO").number(), -7.25);
+    EXPECT_TRUE(area.fieldValue("DATA").date().isEmpty());
+    EXPECT_EQ(area.fieldValue("NOTE").text(), "");
+    area.skip();
+    EXPECT_EQ(area.fieldValue("NOTE").text(), std::string(700, 'x'));
 }
 
 TEST(MemoFile, DbtAppendsWithTheDoubleEndMark)
