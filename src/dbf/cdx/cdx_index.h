@@ -86,6 +86,10 @@ public:
     // Removes (key, recno); returns false when it is not there.
     [[nodiscard]] bool erase(std::string_view key, std::uint32_t recno);
 
+    // Replaces the entry of one record in one locked update: erases (before, recno) when given,
+    // then inserts (after, recno) when given.
+    void update(const std::optional<std::string>& before, const std::optional<std::string>& after, std::uint32_t recno);
+
     // The update counter as last seen (tests and diagnostics).
     std::uint32_t changeCounter() const { return m_counter; }
 

@@ -255,4 +255,16 @@ bool CdxIndex::erase(std::string_view key, std::uint32_t recno)
     return true;
 }
 
+
+
+void CdxIndex::update(const std::optional<std::string>& before, const std::optional<std::string>& after, std::uint32_t recno)
+{
+    Session session(*this, true);  // the erase and the insert join this session
+    if (before)
+        (void)erase(*before, recno);
+    if (after)
+        (void)insert(*after, recno);
+    session.commit();
+}
+
 }  // namespace bora::dbf::cdx

@@ -263,11 +263,7 @@ void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& c
         const Pending& p = m_pending[i];
         if (p.before == p.after)
             continue;
-        CdxIndex& index = m_orders[i]->index();
-        if (p.before)
-            (void)index.erase(*p.before, change.recno);
-        if (p.after)
-            (void)index.insert(*p.after, change.recno);
+        m_orders[i]->index().update(p.before, p.after, change.recno);
     }
     m_pending.clear();
 }
