@@ -114,9 +114,9 @@ void DbfTable::pack()
     const std::string tempMemoPath = std::filesystem::path(path()).replace_extension(".TMP").string();
     std::unique_ptr<memo::MemoFile> newMemo;
     std::vector<std::uint32_t> newBlocks;
-    if (m_memo)
-        newMemo = memo::MemoFile::create(m_opener, tempMemoPath, m_memo->kind());
     try {
+        if (m_memo)
+            newMemo = memo::MemoFile::create(m_opener, tempMemoPath, m_memo->kind());
         copyLiveMemos(newMemo.get(), newBlocks);
         if (newMemo)
             newMemo->sync();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace bora::dbf::workspace {
@@ -247,6 +248,57 @@ TEST(Workspace, DiskFullOnCommitIsAnOsErrorAndTheRecordStaysChangeable)
     area.commit();  // still pending: written once the disk has room
     area.goTop();
     EXPECT_EQ(area.fieldValue("NAME").text(), "LOST      ");
+}
+
+TEST(Workspace, ReadFailureIsAnOsErrorAndNavigationWorksAgainAfterwards)
+{
+    TempDir dir;
+    auto plan = std::make_shared<io::FaultPlan>();
+    Workspace ws(io::faultyOpener(plan));
+    ws.createTable(dir.file("T"), sampleFields());
+    auto& area = ws.open(dir.file("T"), {.shared = true});
+    ASSERT_TRUE(area.lockFile());
+    area.append();
+    area.append();
+    plan->pathSuffix = "T.DBF";
+    plan->failReadsAfter = plan->reads;
+    const ErrorInfo failed = errorOf([&] { area.goTop(); });
+    EXPECT_EQ(failed.genCode, gencode::kRead);
+    EXPECT_EQ(failed.osCode, oscode::kGeneralFailure);
+    plan->failReadsAfter = -1;
+    area.goBottom();
+    EXPECT_EQ(area.recno(), 2u);
+}
+
+TEST(Workspace, PackThatFailsLeavesTheTableAsItWas)
+{
+    TempDir dir;
+    auto plan = std::make_shared<io::FaultPlan>();
+    Workspace ws(io::faultyOpener(plan));
+    ws.createTable(dir.file("T"), sampleFields());
+    auto& area = ws.open(dir.file("T"), {.shared = false});
+    for (int i = 1; i <= 4; ++i) {
+        area.append();
+        area.putField("NOTES", Value("memo " + std::to_string(i)));
+    }
+    area.goTo(2);
+    area.deleteRecord();
+    plan->pathSuffix = "T.TMP";  // the new memo file
+    for (int writesBefore : {0, 3}) {  // its header; after its header and first memo
+        SCOPED_TRACE(writesBefore);
+        plan->failWritesAfter = plan->writes + writesBefore;
+        const ErrorInfo failed = errorOf([&] { area.pack(); });
+        EXPECT_EQ(failed.osCode, oscode::kDiskFull);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("T.TMP")));
+        EXPECT_EQ(area.recordCount(), 4u);
+        for (std::uint32_t r = 1; r <= 4; ++r) {
+            area.goTo(r);
+            EXPECT_EQ(area.fieldValue("NOTES").text(), "memo " + std::to_string(r));
+        }
+    }
+    plan->failWritesAfter = -1;
+    area.pack();
+    EXPECT_EQ(area.recordCount(), 3u);
 }
 
 } // namespace
