@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/run_variables.h"
 #include "app/startup/cleanup.h"
+#include "app/startup/data_steps.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -45,12 +46,12 @@ int main(int argc, char** argv)
     bora::app::installErrorHandler();
     QApplication application(argc, argv);
     applyQtSettings(application);
+    bora::app::startup::applyTableSettings();
     bora::app::resetRunVariables();
     bora::app::startup::cleanupTemporaryFiles(std::filesystem::current_path().string(),
                                               bora::app::startup::temporaryFolder());
     registerActions();
-    // The archive check runs as soon as the window is shown and the closing of every table and
-    // view file at the end: both register through bora::app::lifecycle() (addShownStep,
-    // addEndStep) before MAIN. TODO(data-layer issue): register the archive check and CLOSEALL.
+    // The archive check runs as soon as the window is shown, CLOSEALL at the end.
+    bora::app::startup::registerDataSteps(bora::app::lifecycle());
     return bora::app::MAIN(bora::app::actionRegistry(), bora::app::lifecycle());
 }
