@@ -7,6 +7,8 @@
 //   data_worker checks <folder>
 //       runs ISPROTECTED and ISFULL on folder, answering every message box with OK and printing
 //       its text, then prints the results.
+//   data_worker createdb
+//       runs the archive check over the whole schema, printing each message, then its result.
 //   data_worker append <table> <count>
 //       count times: DBAPP, NEXTCODE into CODICE, commit, unlock; prints each code.
 // Every wait is bounded: the worker gives up after 60 seconds.
@@ -15,6 +17,8 @@
 #include "kit/dialogs/modal.h"
 #include "kit/text/text_codec.h"
 #include "data/access/table_access.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/deleted_switch.h"
 
@@ -89,6 +93,16 @@ int checks(const std::string& folder)
     return 0;
 }
 
+int createdb()
+{
+    PrintingUser user;
+    kit::setModalUser(&user);
+    const bool completed = data::CREATEDB(data::kTables);
+    std::cout << "CREATEDB " << completed << std::endl;
+    kit::setModalUser(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,6 +116,8 @@ int main(int argc, char** argv)
             return hold(argv[2], argv[3], argv[4]);
         if (command == "checks" && argc == 3)
             return checks(argv[2]);
+        if (command == "createdb" && argc == 2)
+            return createdb();
         if (command == "append" && argc == 4)
             return append(argv[2], std::stoi(argv[3]));
     } catch (const std::exception& e) {

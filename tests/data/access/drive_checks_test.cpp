@@ -54,21 +54,43 @@ TEST_F(DriveChecks, TooLittleFreeSpace)
 
 // A read-only file system needs a mount: the worker runs in a user and mount namespace of its
 // own, where the data folder is bound read-only.
-TEST_F(DriveChecks, ReadOnlyFileSystemIsProtected)
+// Runs the worker with arguments in the data folder mounted read-only; nullopt (after a skip
+// message) where this machine cannot make such a mount.
+std::optional<QString> runOnReadOnlyFolder(const std::string& folder, const QString& arguments)
 {
     const QString unshare = QStandardPaths::findExecutable("unshare");
     if (unshare.isEmpty())
-        GTEST_SKIP() << "unshare(1) is not installed";
+        return std::nullopt;
     QProcess p;
-    p.start(unshare, {"-rm", "sh", "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$1\" checks \"$0\"",
-                      QString::fromStdString(path()), BORA_DATA_WORKER});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    p.start(unshare, {"-rm", "sh", "-c",
+                      "mount --bind -o ro \"$0\" \"$0\" && cd \"$0\" && exec \"$1\" " + arguments,
+                      QString::fromStdString(folder), BORA_DATA_WORKER});
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << "worker did not end";
+        return QString();
+    }
     const QString err = p.readAllStandardError();
     if (p.exitCode() != 0 && err.contains("mount"))
-        GTEST_SKIP() << "no mount namespace here: " << err.toStdString();
-    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(QString(p.readAllStandardOutput()),
-              "message: Disco protetto da scrittura.\nISPROTECTED 1\nISFULL 0\n");
+        return std::nullopt;
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    return QString(p.readAllStandardOutput());
+}
+
+TEST_F(DriveChecks, ReadOnlyFileSystemIsProtected)
+{
+    const std::optional<QString> out = runOnReadOnlyFolder(path(), "checks \"$0\"");
+    if (!out)
+        GTEST_SKIP() << "no read-only mount possible here";
+    EXPECT_EQ(*out, "message: Disco protetto da scrittura.\nISPROTECTED 1\nISFULL 0\n");
+}
+
+TEST_F(DriveChecks, ArchiveCheckOnReadOnlyFolderStopsAndWritesNothing)
+{
+    const std::optional<QString> out = runOnReadOnlyFolder(path(), "createdb");
+    if (!out)
+        GTEST_SKIP() << "no read-only mount possible here";
+    EXPECT_EQ(*out, "message: Disco FORNITORI.DBF protetto da scrittura.\nCREATEDB 0\n");
+    EXPECT_TRUE(std::filesystem::is_empty(path()));
 }
 
 } // namespace
