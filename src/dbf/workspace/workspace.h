@@ -4,6 +4,7 @@
 
 #include "dbf/io/file.h"
 #include "dbf/table/dbf_table.h"
+#include "dbf/workspace/area_guard.h"
 #include "dbf/workspace/work_area.h"
 
 #include <map>
@@ -64,20 +65,6 @@ private:
     io::FileOpener m_opener;
     std::map<int, std::unique_ptr<WorkArea>> m_areas;
     int m_current = 1;
-};
-
-// Remembers the current area and selects it again when leaving the scope, also when an
-// exception passes.
-class AreaGuard {
-public:
-    explicit AreaGuard(Workspace& workspace) : m_workspace(workspace), m_saved(workspace.currentNumber()) {}
-    ~AreaGuard() { m_workspace.select(m_saved); }
-    AreaGuard(const AreaGuard&) = delete;
-    AreaGuard& operator=(const AreaGuard&) = delete;
-
-private:
-    Workspace& m_workspace;
-    int m_saved;
 };
 
 } // namespace bora::dbf::workspace
