@@ -203,7 +203,8 @@ void benchListLines(const std::string& dir)
 
 }  // namespace
 
-// With the argument "seeks" only the table, the name index and the seeks are run (for profiling).
+// With the argument "seeks" only the table, the name index and the seeks are run, with "build"
+// only the name index build (for profiling).
 int main(int argc, char** argv)
 {
     const bool seeksOnly = argc > 1 && std::string(argv[1]) == "seeks";
@@ -215,6 +216,17 @@ int main(int argc, char** argv)
     auto start = Clock::now();
     fillTable(table, kRecords);
     std::printf("(fill 1,000,000-record table %.1f s)\n", secondsSince(start));
+    if (argc > 1 && std::string(argv[1]) == "build") {
+        {
+            workspace::Workspace ws;
+            auto& area = ws.open(table, {.shared = false});
+            start = Clock::now();
+            cdx::OrderSet(ws, area).create(dir + "/BNAME.NTX", "UPPER( FIELD -> cliente )");
+            std::printf("build name key %.3f s\n", secondsSince(start));
+        }
+        fs::remove_all(dir);
+        return 0;
+    }
     if (seeksOnly) {
         {
             workspace::Workspace ws;

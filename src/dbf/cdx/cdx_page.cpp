@@ -236,17 +236,21 @@ std::size_t LeafSizer::sliceOf(std::string_view key, std::size_t* trail) const
     return m_codec.keyLen - dup - *trail;
 }
 
-std::size_t LeafSizer::bytesWith(std::string_view key, std::uint32_t recno) const
+std::size_t LeafSizer::bytesWith(std::string_view key, std::uint32_t recno)
 {
-    std::size_t trail = 0;
-    const std::size_t slices = m_slices + sliceOf(key, &trail);
-    return (m_count + 1) * leafEntryBytes(m_codec.keyLen, std::max(m_maxRec, recno)) + slices;
+    m_probeSlice = sliceOf(key, &m_probeTrail);
+    m_probeFor = key;
+    return (m_count + 1) * leafEntryBytes(m_codec.keyLen, std::max(m_maxRec, recno)) + m_slices + m_probeSlice;
 }
 
 void LeafSizer::add(std::string_view key, std::uint32_t recno)
 {
     std::size_t trail = 0;
-    m_slices += sliceOf(key, &trail);
+    const bool probed = m_probeFor.data() == key.data() && m_probeFor.size() == key.size();
+    m_slices += probed ? m_probeSlice : sliceOf(key, &trail);
+    if (probed)
+        trail = m_probeTrail;
+    m_probeFor = {};
     m_prev.assign(key);
     m_prevTrail = trail;
     m_maxRec = std::max(m_maxRec, recno);
@@ -255,6 +259,7 @@ void LeafSizer::add(std::string_view key, std::uint32_t recno)
 
 void LeafSizer::reset()
 {
+    m_probeFor = {};
     m_prev.clear();
     m_prevTrail = 0;
     m_count = 0;

@@ -57,7 +57,8 @@ class LeafSizer {
 public:
     explicit LeafSizer(const NodeCodec& codec);
     // The bytes the leaf would use with this key added after the ones before.
-    std::size_t bytesWith(std::string_view key, std::uint32_t recno) const;
+    std::size_t bytesWith(std::string_view key, std::uint32_t recno);
+    // Adds the key; after bytesWith for the same key it reuses that computation.
     void add(std::string_view key, std::uint32_t recno);
     std::size_t count() const { return m_count; }
     void reset();
@@ -70,6 +71,10 @@ private:
     std::size_t m_count = 0;
     std::size_t m_slices = 0;
     std::uint32_t m_maxRec = 0;
+    // The last bytesWith: its key's slice and trail, valid while m_probeFor is that key.
+    std::string_view m_probeFor;
+    std::size_t m_probeSlice = 0;
+    std::size_t m_probeTrail = 0;
 };
 
 // Bytes per packed entry for a leaf whose largest record number is maxRec.
