@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "print/t_printer.h"
 
+#include "data/access/current_workspace.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
 #include "kit/print/preview_window.h"
@@ -77,6 +78,8 @@ void TPrinter::beginJob(bool preview)
         m_disabledWindow->setEnabled(false);
     m_progress = std::make_unique<ProgressWindow>(kit::toQt(cDocument), [this] { lCancel = true; });
     m_progress->setPage(nPage);
+    if (dbf::workspace::WorkArea* area = data::workspace().current())
+        m_nRec = area->recno();
 }
 
 void TPrinter::paint(kit::RecordedPage::Operation operation)
@@ -109,6 +112,8 @@ void TPrinter::End()
     m_pageOpen = false;
     m_printer.reset();
     m_pages = kit::RecordedPages();
+    if (dbf::workspace::WorkArea* area = data::workspace().current(); area && m_nRec)
+        area->goTo(*m_nRec);
 }
 
 void TPrinter::Preview()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPointF>
 #include <QRectF>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,7 @@ private:
     bool m_pageOpen = false;
     bool m_anyPage = false;
     bool m_ended = false;
+    std::optional<std::uint32_t> m_nRec;  // record of the current table when the job started
     QPointF m_pen;
     TextAlign m_align = TextAlign::Left;
     bool m_updatePen = false;

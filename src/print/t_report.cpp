@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "print/t_report.h"
 
+#include "data/access/current_workspace.h"
 #include "kit/text/text_codec.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ TReport::TReport(const std::string& document, std::vector<ValueBlock> header, co
     nLineHeight = nTopMargin;
     nLineWidth = oDevice->nHorzRes() - 2 * nLeftMargin;
     nRow = nTopMargin;
-    SetNavigation({}, {}, {});
+    useCurrentTable();
 }
 
 TReport::~TReport() = default;
@@ -121,9 +122,38 @@ void TReport::SetArray(size_t count)
 void TReport::SetNavigation(std::function<int(std::optional<int>)> rec, std::function<void()> goTop,
                             std::function<int(int)> skip)
 {
-    bRec = rec ? std::move(rec) : [](std::optional<int>) { return 0; };
-    bGoTop = goTop ? std::move(goTop) : [] {};
-    bSkip = skip ? std::move(skip) : [](int) { return 0; };
+    bRec = std::move(rec);
+    bGoTop = std::move(goTop);
+    bSkip = std::move(skip);
+}
+
+// Table mode: the table of the current work area when the report runs, in its active order.
+void TReport::useCurrentTable()
+{
+    const auto area = [] { return data::workspace().current(); };
+    bRec = [area](std::optional<int> position) {
+        dbf::workspace::WorkArea* table = area();
+        if (!table)
+            return 0;
+        if (position)
+            table->goTo(static_cast<std::uint32_t>(std::max(0, *position)));
+        return table->eof() ? 0 : static_cast<int>(table->recno());
+    };
+    bGoTop = [area] {
+        if (dbf::workspace::WorkArea* table = area())
+            table->goTop();
+    };
+    bSkip = [area](int count) {
+        dbf::workspace::WorkArea* table = area();
+        int moved = 0;
+        for (int step = count > 0 ? 1 : -1; table && moved != count; moved += step) {
+            const std::uint32_t before = table->recno();
+            table->skip(step);
+            if (table->eof() || table->bof() || table->recno() == before)
+                break;
+        }
+        return table && table->eof() ? 0 : moved;
+    };
 }
 
 void TReport::SetColTitFont(int font)

@@ -64,8 +64,9 @@ public:
                       std::function<int()> font = {}, bool eject = false);
     // Array mode over count items: data callbacks read item nAt (1-based).
     void SetArray(size_t count);
-    // Table mode: position (get, or set when given; 0 at the end), go to the first item, skip n
-    // items returning how many were skipped.
+    // Table mode is the default: the current work area's table in its active order. Other
+    // sources give their own position (get, or set when given; 0 at the end), go to the first
+    // item, and skip n items returning how many were skipped.
     void SetNavigation(std::function<int(std::optional<int>)> rec, std::function<void()> goTop,
                        std::function<int(int)> skip);
     void SetColTitFont(int font);
@@ -117,6 +118,7 @@ public:
     std::function<void()> bEndGroup;
 
 private:
+    void useCurrentTable();
     void breakPage(bool rule);
     void layOutColumns();
     bool hasCurrentItem() const;

@@ -4,7 +4,9 @@
 #include "print/print_fixture.h"
 #include "print/t_report.h"
 
+#include "data/access/current_workspace.h"
 #include "dbf/core/date.h"
+#include "dbf/workspace/workspace.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -196,6 +198,36 @@ TEST_F(Report, GroupFootersFollowEachGroupAndTheLast)
     std::stable_sort(below.begin(), below.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin - 1; });
     const QString flow = texts(below).join(u' ');
     EXPECT_EQ(flow, QStringLiteral("CODICE ART1 ART2 ART3 FINE GRUPPO 1 ART4 ART5 FINE GRUPPO 2"));
+}
+
+TEST_F(Report, TableModeListsTheCurrentTableAndRestoresItsRecord)
+{
+    dbf::workspace::Workspace workspace;
+    data::WorkspaceScope scope(workspace);
+    const std::string path = m_dir.filePath(QStringLiteral("ARTICOLI")).toStdString();
+    workspace.createTable(path, {{"CODICE", 'C', 10}, {"PREZZO", 'N', 8, 2}});
+    dbf::workspace::WorkArea& area = workspace.open(path, {.alias = "ARTICOLI", .shared = false});
+    for (int i = 1; i <= 3; ++i) {
+        area.append();
+        area.putField("CODICE", Value("COD" + std::to_string(i)));
+        area.putField("PREZZO", Value(i * 10.0));
+        area.commit();
+    }
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "at end of file" : "on record 2");
+        area.goTo(atEnd ? 99 : 2);
+        auto rpt = TReport::forList("Stampa articoli", "Articoli", false);
+        rpt->AddColumn({title("CODICE")}, {[&] { return area.fieldValue("CODICE"); }}, {}, 10);
+        rpt->AddColumn({title("PREZZO")}, {[&] { return area.fieldValue("PREZZO"); }}, {"@E 99,999.99"}, 9);
+        rpt->Activate();
+        const QStringList words = texts(readPdf(m_pdf).words);
+        // A list started at the end of the table prints its titles only.
+        EXPECT_EQ(words.contains(QStringLiteral("COD1")), !atEnd) << words.join(u' ').toStdString();
+        EXPECT_EQ(words.contains(QStringLiteral("30,00")), !atEnd);
+        EXPECT_EQ(area.eof(), atEnd);
+        if (!atEnd)
+            EXPECT_EQ(area.recno(), 2u);
+    }
 }
 
 TEST_F(Report, ArraySkipMovesWithinTheArray)
