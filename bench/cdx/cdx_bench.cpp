@@ -204,7 +204,7 @@ void benchListLines(const std::string& dir)
 }  // namespace
 
 // With the argument "seeks" only the table, the name index and the seeks are run, with "build"
-// only the name index build (for profiling).
+// only the name index build, with "append" only the appends (for profiling).
 int main(int argc, char** argv)
 {
     const bool seeksOnly = argc > 1 && std::string(argv[1]) == "seeks";
@@ -213,6 +213,11 @@ int main(int argc, char** argv)
         return 1;
     const std::string dir = pattern;
     const std::string table = dir + "/BIG.DBF";
+    if (argc > 1 && std::string(argv[1]) == "append") {
+        benchAppends(dir);
+        fs::remove_all(dir);
+        return 0;
+    }
     auto start = Clock::now();
     fillTable(table, kRecords);
     std::printf("(fill 1,000,000-record table %.1f s)\n", secondsSince(start));
