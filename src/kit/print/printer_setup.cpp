@@ -14,9 +14,10 @@ bool runPrinterSetup(QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     const QString current = defaultPrinterName();
+    const QString proposedFile = pdfOutputFile(QStringLiteral("documento"));
     if (current == kPdfPrinterName) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfOutputFile(QStringLiteral("documento")));
+        printer.setOutputFileName(proposedFile);
     } else {
         printer.setPrinterName(current);
     }
@@ -28,7 +29,8 @@ bool runPrinterSetup(QWidget* parent)
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
         setDefaultPrinterName(kPdfPrinterName);
-        if (!printer.outputFileName().isEmpty())
+        // Only a file the user typed is kept for every document; the proposed one is not.
+        if (!printer.outputFileName().isEmpty() && printer.outputFileName() != proposedFile)
             setPdfOutputFile(printer.outputFileName());
     } else {
         setDefaultPrinterName(printer.printerName());

@@ -8,8 +8,8 @@ class QWidget;
 namespace bora::kit {
 
 // Shows the printer-selection dialog; on confirmation the chosen printer becomes the default
-// printer of the run (the PDF file printer when the user chose to print to a file, which then
-// goes to the chosen file). Returns whether the user confirmed.
+// printer of the run (the PDF file printer when the user chose to print to a file; a file name
+// the user typed then receives every document). Returns whether the user confirmed.
 bool runPrinterSetup(QWidget* parent = nullptr);
 
 } // namespace bora::kit
