@@ -3,6 +3,7 @@
 #include "data/access/table_access.h"
 
 #include "data/access/current_workspace.h"
+#include "data/access/orders.h"
 #include "data/access/data_folder.h"
 #include "dbf/core/error.h"
 #include "kit/messages/popmsg.h"
@@ -170,6 +171,48 @@ TEST_F(TableAccess, SaveRecordCodesNewRecordsAndRecallsEditedOnes)
     EXPECT_FALSE(area.deleted());
     EXPECT_EQ(area.countVisible(), 2u);
     EXPECT_TRUE(area.lockedRecords().empty());
+}
+
+TEST_F(TableAccess, CountsAndDuplicatesFollowTheFirstIndexWithinTheScope)
+{
+    makeTable({"         1", "         2", "         3", "         4"});
+    DBOPEN(true, "", "ARTICOLI");
+    auto& area = workspace().currentArea();
+    const char* names[] = {"vite", "dado", "VITONE", "bullone"};
+    for (area.goTop(); !area.eof(); area.skip()) {
+        DBLOCK(true);
+        area.putField("NOME", dbf::Value(std::string(names[area.recno() - 1])));
+        area.commit();
+    }
+    area.unlockAll();
+    orderSet(area).create("ARTNOME.NTX", "UPPER( FIELD -> nome )");
+    orderSet(area).create("ARTCOD.NTX", "FIELD -> codice");
+    DBCLOSE();
+
+    DBOPEN(true, "", "ARTICOLI");
+    ORDADD("artnome");   // ".NTX" added, upper-cased
+    ORDADD("artcod.ntx");
+    auto& again = workspace().currentArea();
+    dbf::cdx::OrderSet& orders = orderSet(again);
+    ASSERT_EQ(orders.count(), 2);
+    EXPECT_EQ(orders.controlling(), 1);
+    EXPECT_EQ(TOTREC(), 4.0);
+
+    // The count takes the scope of the controlling order and applies it to the first index.
+    orders.setScope(dbf::Value(std::string("VIT")), dbf::Value(std::string("VIT")));
+    EXPECT_EQ(TOTREC(), 2.0);
+    EXPECT_EQ(TOTREC(false), 2.0);
+    orders.setControlling(2); // no scope: every key of the first index counts
+    EXPECT_EQ(TOTREC(), 4.0);
+    EXPECT_EQ(TOTREC(false), 4.0);
+    EXPECT_TRUE(orders.order(1).topScope().has_value()); // the first index keeps its own scope
+    again.goTo(4);
+    EXPECT_TRUE(ISDUP("vit"));     // a shorter key matches the beginning
+    EXPECT_TRUE(ISDUP("BULLONE"));  // outside the scope, still found
+    EXPECT_FALSE(ISDUP("CHIODO"));
+    EXPECT_EQ(again.recno(), 4u);
+    EXPECT_EQ(orders.controlling(), 2);
+    EXPECT_TRUE(orders.order(1).topScope().has_value());
 }
 
 } // namespace
