@@ -60,33 +60,75 @@ bool BrowseModel::canFetchMore(const QModelIndex& parent) const
     return !parent.isValid() && !m_atEnd && !m_resetting;
 }
 
+// Reads up to a page of rows from record `from` (0: the top of the order) going forward
+// (direction 1) or from the record before `from` going back (direction -1), leaving the
+// area's record pointer where it was.
+std::vector<BrowseModel::Row> BrowseModel::readPage(std::uint32_t from, int direction)
+{
+    const std::uint32_t current = m_area.recno();
+    std::vector<Row> page;
+    if (from == 0)
+        m_area.goTop();
+    else
+        m_area.goTo(from);
+    if (direction < 0) {
+        m_area.skip(-1);
+        while (!m_area.bof() && page.size() < std::size_t(kPageSize)) {
+            page.push_back(readCurrent());
+            m_area.skip(-1);
+        }
+        m_atTop = m_area.bof();
+    } else {
+        while (!m_area.eof() && page.size() < std::size_t(kPageSize)) {
+            page.push_back(readCurrent());
+            m_area.skip(1);
+        }
+        m_atEnd = m_area.eof();
+    }
+    m_area.goTo(current);
+    return page;
+}
+
 void BrowseModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    const std::uint32_t current = m_area.recno();
+    if (m_rows.empty())
+        m_atTop = true;
     std::vector<Row> page;
     if (m_rows.empty()) {
-        m_area.goTop();
+        page = readPage(0, 1);
     } else {
-        m_area.goTo(m_rows.back().recno);
-        m_area.skip(1);
+        page = readPage(m_rows.back().recno, 1);
+        if (!page.empty() && page.front().recno == m_rows.back().recno)
+            page.erase(page.begin());  // the page starts on the last row already shown
     }
-    while (!m_area.eof() && page.size() < std::size_t(kPageSize)) {
-        page.push_back(readCurrent());
-        m_area.skip(1);
-    }
-    m_atEnd = m_area.eof();
-    m_area.goTo(current);
     if (page.empty())
         return;
     const int first = int(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + int(page.size()) - 1);
     for (Row& row : page) {
-        m_rowOf[row.recno] = int(m_rows.size());
+        m_sequenceOf[row.recno] = m_firstSequence + std::int64_t(m_rows.size());
         m_rows.push_back(std::move(row));
     }
     endInsertRows();
+}
+
+int BrowseModel::fetchBefore()
+{
+    if (!canFetchBefore() || m_rows.empty())
+        return 0;
+    std::vector<Row> page = readPage(m_rows.front().recno, -1);
+    if (page.empty())
+        return 0;
+    beginInsertRows(QModelIndex(), 0, int(page.size()) - 1);
+    for (Row& row : page) {  // nearest first
+        --m_firstSequence;
+        m_sequenceOf[row.recno] = m_firstSequence;
+        m_rows.push_front(std::move(row));
+    }
+    endInsertRows();
+    return int(page.size());
 }
 
 BrowseModel::Row BrowseModel::readCurrent()
@@ -100,8 +142,8 @@ BrowseModel::Row BrowseModel::readCurrent()
 
 int BrowseModel::rowOf(std::uint32_t recno) const
 {
-    const auto it = m_rowOf.find(recno);
-    return it == m_rowOf.end() ? -1 : it->second;
+    const auto it = m_sequenceOf.find(recno);
+    return it == m_sequenceOf.end() ? -1 : int(it->second - m_firstSequence);
 }
 
 std::uint32_t BrowseModel::recnoAt(int row) const
@@ -111,14 +153,37 @@ std::uint32_t BrowseModel::recnoAt(int row) const
 
 void BrowseModel::reload()
 {
+    clearRows();
+    m_atTop = true;
+}
+
+void BrowseModel::clearRows()
+{
     // Views answer the reset by asking for rows; they get them once the reset is complete.
     m_resetting = true;
     beginResetModel();
     m_rows.clear();
-    m_rowOf.clear();
+    m_sequenceOf.clear();
+    m_firstSequence = 0;
+    m_atTop = false;
     m_atEnd = false;
     endResetModel();
     m_resetting = false;
+}
+
+void BrowseModel::anchorAt(std::uint32_t recno)
+{
+    clearRows();
+    std::vector<Row> page = readPage(recno, 1);
+    if (page.empty())
+        return;  // the record is beyond the end: the rows are read from the top on demand
+    beginInsertRows(QModelIndex(), 0, int(page.size()) - 1);
+    for (Row& row : page) {
+        m_sequenceOf[row.recno] = std::int64_t(m_rows.size());
+        m_rows.push_back(std::move(row));
+    }
+    endInsertRows();
+    fetchBefore();
 }
 
 void BrowseModel::refreshRecord(std::uint32_t recno)

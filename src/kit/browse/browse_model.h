@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The rows of a browse grid: the records of a work area in its current order, scope and view,
-// read a page at a time as the grid scrolls, never all at once.
+// The rows of a browse grid: a window on the records of a work area in its current order, scope
+// and view, read a page at a time as the grid scrolls either way, never all at once.
 #pragma once
 
 #include "kit/browse/browse_column.h"
@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <span>
 #include <unordered_map>
@@ -30,6 +31,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Rows before the first one read: whether there are any, and reading a page of them.
+    bool canFetchBefore() const { return !m_atTop && !m_resetting; }
+    int fetchBefore();  // the number of rows inserted at the top
 
     // The row showing record recno, or -1 when it has not been read.
     int rowOf(std::uint32_t recno) const;
@@ -38,6 +42,9 @@ public:
 
     // Reads the rows again from the top of the order (after a change of order, scope or view).
     void reload();
+    // Reads the rows again around record recno (a page before it, a page from it), so that a
+    // record found by a search shows without reading everything before it.
+    void anchorAt(std::uint32_t recno);
     // Reads the record's row again (after the program changed that record).
     void refreshRecord(std::uint32_t recno);
 
@@ -51,8 +58,13 @@ private:
 
     dbf::workspace::WorkArea& m_area;
     std::span<const BrowseColumn> m_columns;
-    std::vector<Row> m_rows;
-    std::unordered_map<std::uint32_t, int> m_rowOf;
+    void clearRows();
+    std::vector<Row> readPage(std::uint32_t from, int direction);
+
+    std::deque<Row> m_rows;
+    std::unordered_map<std::uint32_t, std::int64_t> m_sequenceOf;  // recno -> row + m_firstSequence
+    std::int64_t m_firstSequence = 0;
+    bool m_atTop = true;
     bool m_atEnd = false;
     bool m_resetting = false;
     mutable std::map<std::string, QPixmap, std::less<>> m_bitmaps;

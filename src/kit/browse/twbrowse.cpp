@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace bora::kit {
 
@@ -21,7 +22,15 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
     view.horizontalHeader()->setStretchLastSection(true);
     for (std::size_t i = 0; i < columns.size(); ++i)
         view.setColumnWidth(int(i), columns[i].width);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view.installEventFilter(this);
+    QScrollBar* bar = view.verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value == bar->minimum() && m_model->canFetchBefore()) {
+            const int added = m_model->fetchBefore();
+            bar->setValue(value + added);  // the rows on screen stay where they were
+        }
+    });
     connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { followCurrentRow(current); });
     connect(&view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -60,10 +69,10 @@ void TWBrowse::refreshCurrent()
 
 void TWBrowse::selectRecord(std::uint32_t recno)
 {
-    // Pages are read in order until the record appears; a record outside the order's scope or
-    // view never does, and the current row is then left alone.
-    while (m_model->rowOf(recno) < 0 && m_model->canFetchMore({}))
-        m_model->fetchMore({});
+    // A record not among the rows read (after a search, say) is shown with the rows around it,
+    // without reading the ones before.
+    if (m_model->rowOf(recno) < 0)
+        m_model->anchorAt(recno);
     const int row = m_model->rowOf(recno);
     if (row >= 0) {
         const int column = std::max(0, m_view->currentIndex().column());
@@ -72,11 +81,35 @@ void TWBrowse::selectRecord(std::uint32_t recno)
     }
 }
 
+bool TWBrowse::handleNavigationKey(const QKeyEvent& key)
+{
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    if (control && key.key() == Qt::Key_Home) {
+        refresh();
+        return true;
+    }
+    if (control && key.key() == Qt::Key_End) {
+        m_area.goBottom();
+        if (!m_area.eof())
+            selectRecord(m_area.recno());
+        return true;
+    }
+    // Moving up from the first rows read brings in the page before them first.
+    const int row = m_view->currentIndex().row();
+    const bool up = key.key() == Qt::Key_Up && row <= 0;
+    const bool pageUp = key.key() == Qt::Key_PageUp && row < BrowseModel::kPageSize;
+    if ((up || pageUp) && m_model->canFetchBefore())
+        m_model->fetchBefore();
+    return false;
+}
+
 bool TWBrowse::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view || event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (handleNavigationKey(*key))
+        return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (onEnter)
             onEnter();

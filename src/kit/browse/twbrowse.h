@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <functional>
 
+class QKeyEvent;
+
 namespace bora::kit {
 
 class TWBrowse : public QObject {
@@ -30,8 +32,8 @@ public:
 
     // Reads the rows again from the top and makes the first row current.
     void refresh();
-    // Redraws the current record's row and makes the row of the area's record current, reading
-    // pages until it is found (the record may have moved after a search).
+    // Redraws the current record's row and makes it the current row; a record not among the
+    // rows read (after a search) is shown with the rows around it.
     void refreshCurrent();
 
 protected:
@@ -39,6 +41,7 @@ protected:
 
 private:
     void followCurrentRow(const QModelIndex& current);
+    bool handleNavigationKey(const QKeyEvent& key);
     void selectRecord(std::uint32_t recno);
 
     QPointer<QTableView> m_view;

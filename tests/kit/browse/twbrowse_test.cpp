@@ -56,6 +56,19 @@ TEST(BrowseModel, ReadsPagesOnDemandAndPassesTheModelTester)
     EXPECT_FALSE(model.data(model.index(0, 2)).isValid());
     EXPECT_FALSE(model.data(model.index(1, 2), Qt::DecorationRole).isValid());
     EXPECT_FALSE(model.data(model.index(150, 0)).isValid());
+
+    // A window around a record grows both ways under the tester as well.
+    model.anchorAt(100);
+    EXPECT_EQ(model.recnoAt(0), 100u - BrowseModel::kPageSize);
+    EXPECT_EQ(model.rowOf(100), BrowseModel::kPageSize);
+    while (model.canFetchBefore())
+        model.fetchBefore();
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), 150);
+    for (int row = 0; row < 150; ++row)
+        ASSERT_EQ(model.recnoAt(row), std::uint32_t(row + 1));
+    EXPECT_EQ(table.area->recno(), 77u);
 }
 
 TEST(BrowseModel, RowsFollowTheAreaOrderAndScope)
@@ -135,8 +148,23 @@ TEST(TWBrowse, RefreshCurrentRedrawsTheRecordAndFindsItBeyondReadPages)
 
     area.goTo(140);  // as after a search: a record not yet read by the grid
     grid.browse.refreshCurrent();
-    EXPECT_EQ(grid.view.currentIndex().row(), 139);
+    BrowseModel& model = grid.browse.model();
     EXPECT_EQ(area.recno(), 140u);
+    EXPECT_EQ(model.recnoAt(grid.view.currentIndex().row()), 140u);
+    EXPECT_LT(model.rowCount(), 150);  // the rows around it, not everything before it
+    EXPECT_EQ(model.recnoAt(0), 140u - BrowseModel::kPageSize);
+
+    // Moving up past the first row read brings in the rows before it, in order.
+    grid.view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&grid.view, Qt::Key_Up);
+    EXPECT_EQ(area.recno(), 140u - BrowseModel::kPageSize - 1);
+    EXPECT_EQ(model.recnoAt(0), 12u);
+    QTest::keyClick(&grid.view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(area.recno(), 1u);
+    EXPECT_EQ(model.recnoAt(0), 1u);
+    QTest::keyClick(&grid.view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(area.recno(), 150u);
+    EXPECT_FALSE(model.canFetchMore({}));
 }
 
 } // namespace
