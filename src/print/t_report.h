@@ -132,6 +132,8 @@ private:
     void addToTotals();
     void printFooterLines();
     void run(const ReportEvents& events);
+    void printItem(const ReportEvents& events);
+    void finishReport(const ReportEvents& events);
 
     std::unique_ptr<TPrinter> m_ownJob;
     int m_headerAlign = kAlignLeft;

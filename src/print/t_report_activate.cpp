@@ -177,6 +177,43 @@ void TReport::addToTotals()
     }
 }
 
+// One item of the loop: group check, page break, the data line and the line callbacks.
+void TReport::printItem(const ReportEvents& events)
+{
+    const bool changed = checkGroups(false);
+    if (NeedNewPage())
+        breakPage(!changed);
+    if (events.bStartLine)
+        events.bStartLine();
+    if (!lSummary) {
+        printData();
+        if (events.bAfterData)
+            events.bAfterData();
+        if (lSeparator)
+            Line();
+    }
+    addToTotals();
+    m_anyLine = true;
+    if (events.bEndLine)
+        events.bEndLine();
+}
+
+// After the last item: the last group's footer, a rule, totals, callbacks and the page's end.
+void TReport::finishReport(const ReportEvents& events)
+{
+    const bool footer = m_anyLine && !aGroups.empty() && checkGroups(true);
+    if (!(footer && !lSummary))
+        Line();
+    if (lTotal)
+        printTotals();
+    if (bEndPage)
+        bEndPage();
+    if (events.bEnd)
+        events.bEnd();
+    printFooterLines();
+    oDevice->EndPage();
+}
+
 void TReport::run(const ReportEvents& events)
 {
     const int saved = bRec(std::nullopt);
@@ -196,37 +233,11 @@ void TReport::run(const ReportEvents& events)
         do {
             if (events.bWhile && !events.bWhile())
                 break;
-            if (events.bFor && !events.bFor())
-                continue;
-            const bool changed = checkGroups(false);
-            if (NeedNewPage())
-                breakPage(!changed);
-            if (events.bStartLine)
-                events.bStartLine();
-            if (!lSummary) {
-                printData();
-                if (events.bAfterData)
-                    events.bAfterData();
-                if (lSeparator)
-                    Line();
-            }
-            addToTotals();
-            m_anyLine = true;
-            if (events.bEndLine)
-                events.bEndLine();
+            if (!events.bFor || events.bFor())
+                printItem(events);
         } while (Skip(1) != 0 && !oDevice->lCancel);
     }
-    const bool footer = m_anyLine && !aGroups.empty() && checkGroups(true);
-    if (!(footer && !lSummary))
-        Line();
-    if (lTotal)
-        printTotals();
-    if (bEndPage)
-        bEndPage();
-    if (events.bEnd)
-        events.bEnd();
-    printFooterLines();
-    oDevice->EndPage();
+    finishReport(events);
     bRec(saved);
     if (lPreview)
         oDevice->Preview();

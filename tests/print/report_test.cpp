@@ -200,6 +200,42 @@ TEST_F(Report, GroupFootersFollowEachGroupAndTheLast)
     EXPECT_EQ(flow, QStringLiteral("CODICE ART1 ART2 ART3 FINE GRUPPO 1 ART4 ART5 FINE GRUPPO 2"));
 }
 
+TEST_F(Report, SummaryPrintsTitlesGroupFootersTotalsAndFooterLineOnly)
+{
+    const auto data = items(4);
+    m_data = &data;
+    TReport* self = nullptr;
+    TReport rpt("Riepilogo", {}, "LEFT", {title("RIEPILOGO PER MESE")}, "CENTER",
+                {[&self] { return Value(self->oFooter->SayHdr("PIEDE")); }}, "LEFT",
+                {{QStringLiteral("Arial"), -9, false}, {QStringLiteral("Arial"), -9, true}}, true, nullptr, false);
+    self = &rpt;
+    rpt.SetArray(data.size());
+    rpt.AddColumn({title("CODICE")}, {code(rpt)}, {}, 10);
+    rpt.AddColumn({title("IMPORTO")}, {amount(rpt)}, {"@E 99,999.99"}, 9, true);
+    rpt.cGrandTotal = "TOTALE";
+    rpt.AddGroup([&] { return Value(rpt.nAt <= 2 ? "A" : "B"); },
+                 [&] { return std::string(rpt.nAt <= 2 ? "GRUPPO-A" : "GRUPPO-B"); });
+    int lines = 0;
+    print::ReportEvents events;
+    events.bEndLine = [&] { ++lines; };
+    rpt.Activate(events);
+    EXPECT_EQ(lines, 4);
+
+    const PdfDocument pdf = readPdf(m_pdf);
+    const QStringList words = texts(pdf.words);
+    EXPECT_FALSE(words.contains(QStringLiteral("ART1"))) << words.join(u' ').toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("15,00")));
+    const double headingStart = pdf.find(QStringLiteral("RIEPILOGO")).at(0).xMin;
+    const double headingEnd = pdf.find(QStringLiteral("MESE")).at(0).xMax;
+    EXPECT_NEAR(gridColumnOf(pdf, (headingStart + headingEnd) / 2), 40.0, 0.3) << "the title line is centred";
+    const PdfWord footer = pdf.find(QStringLiteral("PIEDE")).at(0);
+    EXPECT_GT(gridRowOf(pdf, footer.yMin), 60.0) << "the footer line sits near the bottom";
+    // One footer when the key changes (the callback already sees group B's first item) and one
+    // for the last group, both before the totals.
+    EXPECT_EQ(words.count(QStringLiteral("GRUPPO-B")), 2);
+    EXPECT_LT(words.lastIndexOf(QStringLiteral("GRUPPO-B")), words.indexOf(QStringLiteral("TOTALE")));
+}
+
 TEST_F(Report, TableModeListsTheCurrentTableAndRestoresItsRecord)
 {
     dbf::workspace::Workspace workspace;

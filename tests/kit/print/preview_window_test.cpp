@@ -7,6 +7,8 @@
 #include "support/scripted_user.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
@@ -89,6 +91,15 @@ TEST_F(Preview, NavigatesByKeysZoomsByClickAndHidesOtherWindows)
         }
         EXPECT_EQ(preview.pageLabelText(), QStringLiteral("Pagina: 2 di 3"));
         QWidget* page = preview.findChild<kit::PreviewPage*>();
+        const auto wheel = [page](int delta) {
+            QWheelEvent event(QPointF(20, 20), page->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(page, &event);
+        };
+        wheel(-120);
+        EXPECT_EQ(preview.currentPage(), 3) << "the wheel turns the pages";
+        wheel(120);
+        EXPECT_EQ(preview.currentPage(), 2);
         QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_TRUE(preview.isZoomed());
         preview.findChild<QAction*>(QStringLiteral("ZOOM"))->trigger();
