@@ -5,7 +5,26 @@
 #include "app/dialog/conventions.h"
 #include "kit/dialogs/modal.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace bora::app {
+namespace {
+
+// Editors open centred on the window they belong to, or on the screen.
+void centre(QDialog& dialog, QWidget* parent)
+{
+    dialog.adjustSize();
+    QRect area;
+    if (parent)
+        area = parent->window()->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        dialog.move(area.center() - dialog.rect().center());
+}
+
+} // namespace
 
 bool runEditor(const EditorSpec& spec)
 {
@@ -18,6 +37,7 @@ bool runEditor(const EditorSpec& spec)
         applyWhens(*dialog);
         kit::Dialog& d = *dialog;
         d.bValid = [&d] { return VALID(d, true); };
+        centre(d, spec.parent);
         const int result = kit::runModal(d);
         if (result == 0 || result == 2)
             return false;

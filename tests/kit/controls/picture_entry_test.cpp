@@ -2,7 +2,12 @@
 // Entry pictures: which typed characters a field keeps, and what it shows once left.
 #include "kit/controls/control.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <variant>
@@ -109,6 +114,55 @@ TEST(Control, ReadOnlyFieldWithDeleteEmptiesAndIgnoresTyping)
     EXPECT_EQ(code, std::string(10, ' '));
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(changes, 1);
+}
+
+TEST(Control, ComboCheckRadioAndMemoStoreWhatTheUserChose)
+{
+    QComboBox editable;
+    editable.setEditable(true);
+    editable.addItems({"Contanti", "Bonifico"});
+    QCheckBox check;
+    QGroupBox group;
+    auto* first = new QRadioButton("Uno", &group);
+    auto* second = new QRadioButton("Due", &group);
+    QPlainTextEdit memo;
+    std::string payment(12, ' ');
+    bool ticked = true;
+    int choice = 2;
+    std::string notes = "prima riga";
+    Control paymentControl(editable, 107), checkControl(check, 108), groupControl(group, 112), memoControl(memo, 113);
+    EXPECT_EQ(paymentControl.kind(), ControlKind::Combo);
+    EXPECT_EQ(groupControl.kind(), ControlKind::Radio);
+    paymentControl.bind(bindTo(payment));
+    checkControl.bind(bindTo(ticked));
+    groupControl.bind(bindTo(choice));
+    memoControl.bind(bindTo(notes));
+    EXPECT_TRUE(check.isChecked());
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_EQ(memo.toPlainText(), "prima riga");
+
+    int changes = 0;
+    for (Control* c : {&paymentControl, &checkControl, &groupControl, &memoControl})
+        c->onChange = [&](Control&) { ++changes; };
+    editable.setCurrentIndex(1);
+    EXPECT_EQ(payment, "Bonifico    ");
+    editable.setEditText("Assegno");
+    EXPECT_EQ(payment, "Assegno     ");  // typed text that is not in the list
+    check.click();
+    EXPECT_FALSE(ticked);
+    first->click();
+    EXPECT_EQ(choice, 1);
+    memo.setPlainText("altra");
+    EXPECT_EQ(notes, "altra");  // memo texts keep their own length
+    EXPECT_GE(changes, 5);
+
+    // Values set by the program are shown without counting as the user's changes.
+    changes = 0;
+    groupControl.setValue(2);
+    checkControl.setValue(true);
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_TRUE(check.isChecked());
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace
