@@ -21,9 +21,10 @@ Control& Dialog::define(int id)
         info.operation = "Dialog::define";
         throw dbf::Error(std::move(info));
     }
-    Control* control = Control::of(widget);
-    if (!control)
-        control = new Control(*widget, id);
+    // Defining a control again gives the same control, still at its first position.
+    if (Control* existing = Control::of(widget))
+        return *existing;
+    auto* control = new Control(*widget, id);
     aControls.emplace_back(control);
     return *control;
 }

@@ -25,7 +25,8 @@ public:
     std::function<bool()> bValid;     // closing check: false keeps the dialog open
     std::vector<QPointer<Control>> aControls; // controls in creation order
 
-    // Gives the template control with that id its Control and appends it to aControls.
+    // Gives the template control with that id its Control and appends it to aControls (a control
+    // defined again is returned as it is).
     // Throws bora::dbf::Error when the template has no such control (a programming error).
     Control& define(int id);
 
