@@ -8,13 +8,35 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace bora::kit {
+namespace {
+
+// Bitmap cells stand where their column's alignment puts them, as text cells do.
+class BitmapCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isEmpty() && !option->icon.isNull()) {
+            option->features &= ~QStyleOptionViewItem::HasDisplay;
+            option->decorationPosition = QStyleOptionViewItem::Top;
+            option->decorationAlignment = option->displayAlignment;
+        }
+    }
+};
+
+} // namespace
 
 TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<const BrowseColumn> columns)
     : QObject(&view), m_view(&view), m_area(area), m_model(new BrowseModel(area, columns, this))
 {
     view.setModel(m_model);
+    view.setItemDelegate(new BitmapCellDelegate(&view));
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
