@@ -2,6 +2,7 @@
 // CHKDATA: whether a document date fits between the dates of its neighbours in the document list.
 #include "common/lookups/date_sequence.h"
 
+#include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/workspace.h"
 
@@ -14,9 +15,9 @@ bool dateFitsNeighbours(dbf::Date date, std::optional<dbf::Date> previous, std::
     return lower <= date && date <= upper;
 }
 
-bool CHKDATA(dbf::workspace::Workspace& workspace, bool isNew, dbf::Date date)
+bool CHKDATA(bool isNew, dbf::Date date)
 {
-    dbf::workspace::WorkArea& area = workspace.currentArea();
+    dbf::workspace::WorkArea& area = data::workspace().currentArea();
     const std::uint32_t current = area.recno();
     std::optional<dbf::Date> previous;
     std::optional<dbf::Date> next;

@@ -6,21 +6,17 @@
 
 #include <optional>
 
-namespace bora::dbf::workspace {
-class Workspace;
-}
-
 namespace bora::common {
 
 // The date fits when lower <= date <= upper, where a missing neighbour's bound is the date
 // itself (so it never refuses).
 bool dateFitsNeighbours(dbf::Date date, std::optional<dbf::Date> previous, std::optional<dbf::Date> next);
 
-// On the current table of the workspace, in its current order (the document list):
+// On the current table of the program's workspace, in its current order (the document list):
 // - new document: the neighbour before is the last record; there is none after;
 // - existing document: the neighbours are the records before and after the current one.
 // Their DATA fields bound the date (ends included). The record pointer returns to the record
 // it was on. REQUIRES: a table with a DATA field in the current area; else bora::dbf::Error.
-bool CHKDATA(dbf::workspace::Workspace& workspace, bool isNew, dbf::Date date);
+bool CHKDATA(bool isNew, dbf::Date date);
 
 } // namespace bora::common

@@ -2,6 +2,7 @@
 // CHKDATA: a document date between the dates of its neighbours, for new and existing documents.
 #include "common/lookups/date_sequence.h"
 
+#include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
@@ -45,6 +46,7 @@ protected:
 
     bora::dbf::testing::TempDir m_dir;
     bora::dbf::workspace::Workspace m_ws;
+    bora::data::WorkspaceScope m_scope{m_ws};
     bora::dbf::workspace::WorkArea* m_area = nullptr;
 };
 
@@ -75,9 +77,9 @@ TEST(CHKDATA, BoundsOfNeighbours)
 TEST_F(ChkdataTable, NewDocumentNotBeforeTheLast)
 {
     m_area->goTo(1);
-    EXPECT_FALSE(CHKDATA(m_ws, true, d(29, 3)));
-    EXPECT_TRUE(CHKDATA(m_ws, true, d(30, 3)));
-    EXPECT_TRUE(CHKDATA(m_ws, true, d(5, 4)));
+    EXPECT_FALSE(CHKDATA(true, d(29, 3)));
+    EXPECT_TRUE(CHKDATA(true, d(30, 3)));
+    EXPECT_TRUE(CHKDATA(true, d(5, 4)));
     EXPECT_EQ(m_area->recno(), 1u);
 }
 
@@ -96,7 +98,7 @@ TEST_F(ChkdataTable, ExistingDocumentStaysBetweenItsNeighbours)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "record " << c.recno << " dated " << c.date.toText());
         m_area->goTo(c.recno);
-        EXPECT_EQ(CHKDATA(m_ws, false, c.date), c.fits);
+        EXPECT_EQ(CHKDATA(false, c.date), c.fits);
         EXPECT_EQ(m_area->recno(), c.recno);
     }
 }
@@ -109,15 +111,16 @@ TEST_F(ChkdataTable, DeletedNeighboursDoNotCount)
     m_area->deleteRecord();
     m_area->goTo(3);
     // With the middle record hidden the neighbour of the last is the first (10/03).
-    EXPECT_TRUE(CHKDATA(m_ws, false, d(11, 3)));
+    EXPECT_TRUE(CHKDATA(false, d(11, 3)));
 }
 
 TEST(CHKDATA, EmptyTableAcceptsAnyNewDate)
 {
     bora::dbf::testing::TempDir dir;
     bora::dbf::workspace::Workspace ws;
+    bora::data::WorkspaceScope scope(ws);
     const std::string path = dir.file("DOCS");
     ws.createTable(path, {{std::string(fields::DATA), 'D', 8, 0}});
     ws.open(path);
-    EXPECT_TRUE(CHKDATA(ws, true, *Date::fromYmd(1999, 1, 1)));
+    EXPECT_TRUE(CHKDATA(true, *Date::fromYmd(1999, 1, 1)));
 }
