@@ -111,8 +111,8 @@ void DbfTable::loadHeader()
     std::string bytes(length, '\0');
     m_file->readExact(0, bytes.data(), bytes.size(), "DBF header");
     m_header = DbfHeader::parse(bytes, path());
-    checkCount(m_header.recordCount, m_file->size());
     m_cachedCount = m_header.recordCount;
+    checkSharedCount(m_header.recordCount);
 }
 
 // The file must hold every counted record. It may hold one record more (and its end mark):
@@ -127,14 +127,32 @@ void DbfTable::checkCount(std::uint32_t count, std::uint64_t size) const
                          " bytes but the file has " + std::to_string(size));
 }
 
+std::uint32_t DbfTable::readCountField()
+{
+    unsigned char bytes[4];
+    m_file->readExact(dbfheader::kRecordCount, bytes, sizeof bytes, "DBF header");
+    return io::getU32le(bytes);
+}
+
+// Other stations may append between our reads. Each append grows the file before it writes the
+// new count, so a count read before the size is always covered by the file. A file longer than
+// one uncounted record is damage only when the count did not move meanwhile; otherwise appends
+// finished in between and the count read first is still a true, if older, view.
+void DbfTable::checkSharedCount(std::uint32_t count)
+{
+    const std::uint64_t size = m_file->size();
+    const std::uint64_t need = m_header.headerLength + std::uint64_t{count} * m_header.recordLength;
+    if (m_options.shared && size > need + m_header.recordLength + 1 && readCountField() != count)
+        return;
+    checkCount(count, size);
+}
+
 std::uint32_t DbfTable::recordCount()
 {
     if (!m_options.shared)
         return m_cachedCount;
-    unsigned char bytes[4];
-    m_file->readExact(dbfheader::kRecordCount, bytes, sizeof bytes, "DBF header");
-    const std::uint32_t count = io::getU32le(bytes);
-    checkCount(count, m_file->size());
+    const std::uint32_t count = readCountField();
+    checkSharedCount(count);
     return count;
 }
 

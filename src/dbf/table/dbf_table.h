@@ -88,6 +88,8 @@ private:
     void takeShareLock();
     void loadHeader();
     void checkCount(std::uint32_t count, std::uint64_t size) const;
+    std::uint32_t readCountField();
+    void checkSharedCount(std::uint32_t count);
     void stampDate();
     void requireWritable(const char* operation) const;
     bool readAhead(std::uint32_t recno, RecordBuffer& buffer);
