@@ -32,6 +32,13 @@ bool FaultyFile::applies() const
     return endsWith(m_inner->path(), m_plan->pathSuffix);
 }
 
+std::uint64_t FaultyFile::size()
+{
+    if (applies() && m_plan->beforeSize)
+        m_plan->beforeSize();
+    return m_inner->size();
+}
+
 std::size_t FaultyFile::readAt(std::uint64_t offset, void* buffer, std::size_t size)
 {
     if (applies() && trips(m_plan->reads, m_plan->failReadsAfter))

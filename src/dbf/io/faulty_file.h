@@ -5,6 +5,7 @@
 #include "dbf/io/file.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ struct FaultPlan {
     int failTruncatesAfter = -1;
     int failOpensAfter = -1;
     int openErrno = EACCES;
+    // Runs before each size query: lets a test make another station act between two reads.
+    std::function<void()> beforeSize;
 
     int writes = 0;
     int reads = 0;
@@ -40,7 +43,7 @@ public:
     const std::string& path() const override { return m_inner->path(); }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t size) override;
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override;
-    std::uint64_t size() override { return m_inner->size(); }
+    std::uint64_t size() override;
     void truncate(std::uint64_t size) override;
     void sync() override;
     bool tryLock(std::int64_t offset, std::int64_t length, LockKind kind) override;

@@ -2,6 +2,7 @@
 // DBF files byte by byte: what create and append write, and which damage is refused on open.
 #include "dbf/core/error.h"
 #include "dbf/io/byte_order.h"
+#include "dbf/io/faulty_file.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/table/dbf_table.h"
@@ -245,6 +246,29 @@ TEST(DbfTable, ToleratesMissingEndMarkAndOneRecordBeingAppended)
     EXPECT_EQ(DbfTable::open(io::posixOpener(), path, {})->recordCount(), 0u);
     testing::patchFile(path, 193 - 32, std::string(28, ' ') + "\x1A");  // a record not yet counted
     EXPECT_EQ(DbfTable::open(io::posixOpener(), path, {})->recordCount(), 0u);
+}
+
+TEST(DbfTable, AppendsBetweenReadingCountAndSizeAreNotDamage)
+{
+    TempDir dir;
+    const std::string path = DbfTable::create(io::posixOpener(), dir.file("T"), testing::sampleFieldsWithoutMemo());
+    auto plan = std::make_shared<io::FaultPlan>();
+    auto reader = DbfTable::open(io::faultyOpener(plan), path, {.shared = true});
+    workspace::Workspace writer;
+    workspace::WorkArea& area = writer.open(path, {});
+    bool appended = false;
+    plan->beforeSize = [&] {
+        if (appended)
+            return;
+        appended = true;  // another station finishes two appends between our two reads
+        area.append();
+        area.commit();
+        area.append();
+        area.commit();
+        area.unlockAll();
+    };
+    EXPECT_EQ(reader->recordCount(), 0u);
+    EXPECT_EQ(reader->recordCount(), 2u);
 }
 
 TEST(DbfTable, PackRefusesSharedUse)
