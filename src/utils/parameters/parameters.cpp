@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// PARAMETRI: the dialog that edits the firm's settings record (sender text, default VAT rate).
+#include "utils/parameters/parameters.h"
+
+#include "app/action_registry.h"
+#include "app/dialog/conventions.h"
+#include "app/errors/error_handler.h"
+#include "data/access/current_workspace.h"
+#include "data/access/drive_checks.h"
+#include "data/access/table_access.h"
+#include "data/schema/schema.h"
+#include "kit/dialogs/modal.h"
+
+#include <string>
+
+namespace bora::utils {
+
+namespace fields = data::fields;
+using dbf::workspace::WorkArea;
+
+namespace {
+
+constexpr std::string_view kTemplate = "PARAMETRI";
+constexpr std::string_view kRatePicture = "@Z 99%";
+constexpr int kSender = 101;
+constexpr int kRate = 102;
+
+// The values the dialog edits.
+struct Settings {
+    std::string sender;
+    double rate = 0.0;
+};
+
+int fieldWidth(std::string_view field)
+{
+    return data::findField(*data::findTable(data::tables::PARAMETRI), field)->length;
+}
+
+// Closes the table opened for the dialog when leaving, also when an error passes.
+class TableCloser {
+public:
+    explicit TableCloser(std::string alias) : m_alias(std::move(alias)) {}
+    ~TableCloser()
+    {
+        try {
+            data::DBCLOSE(m_alias);
+        } catch (...) {
+            // The error that unwinds is the one the handler reports.
+        }
+    }
+    TableCloser(const TableCloser&) = delete;
+    TableCloser& operator=(const TableCloser&) = delete;
+
+private:
+    std::string m_alias;
+};
+
+// Shows the dialog on settings; true when confirmed.
+bool editSettings(Settings& settings, QWidget* parent)
+{
+    std::unique_ptr<kit::Dialog> dialog = kit::loadDialog(QString::fromLatin1(kTemplate), parent);
+    kit::Dialog& d = *dialog;
+    d.lModify = false;
+    const auto notEmpty = [](kit::Control& control) { return !control.value().isEmpty(); };
+    app::bindField(d, kSender, kit::bindTo(settings.sender), {.valid = notEmpty});
+    app::bindField(d, kRate, kit::bindTo(settings.rate), {.picture = kRatePicture});
+    app::defineConfirmCancel(d);
+    app::applyWhens(d);
+    d.bValid = [&d] { return app::VALID(d, true); };
+    const int result = kit::runModal(d);
+    return result != 0 && result != 2;
+}
+
+// Writes the settings into the first record, or into a new one when there is none: the write
+// protocol without the drive checks, which the caller has made.
+void store(WorkArea& area, const Settings& settings)
+{
+    area.goTop();
+    if (area.eof()) {
+        data::DBAPP();
+    } else {
+        data::DBLOCK(true);
+        if (area.deleted())
+            area.recall();
+    }
+    area.putField(fields::MITTENTE, dbf::Value(settings.sender));
+    area.putField(fields::ALIQIVA, dbf::Value(settings.rate));
+    area.commit();
+    area.skip(0);
+    area.unlockAll();
+}
+
+void editParameters(QWidget* parent)
+{
+    dbf::workspace::AreaGuard guard(data::workspace());
+    const std::string alias(data::tables::PARAMETRI);
+    data::DBOPEN(true, "", alias, alias, true, false);
+    TableCloser closer(alias);
+    WorkArea& area = data::workspace().currentArea();
+
+    Settings settings{std::string(static_cast<std::size_t>(fieldWidth(fields::MITTENTE)), ' '), 0.0};
+    area.goTop();
+    if (!area.eof()) {
+        settings.sender = area.fieldValue(fields::MITTENTE).text();
+        settings.rate = area.fieldValue(fields::ALIQIVA).number();
+    }
+    for (;;) {
+        if (!editSettings(settings, parent))
+            return;
+        const std::string drive = data::currentDrive();
+        if (data::ISPROTECTED(drive) || data::ISFULL(drive))
+            continue;
+        data::workspace().select(area.number());
+        store(area, settings);
+        return;
+    }
+}
+
+} // namespace
+
+void PARAMETRI(QWidget* parent)
+{
+    (void)app::recover([parent] { editParameters(parent); });
+}
+
+void registerParametersAction()
+{
+    app::registerAction(app::MenuAction::Parameters, [] { PARAMETRI(); });
+}
+
+} // namespace bora::utils

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// PARAMETRI: the dialog that edits the firm's settings record (sender text, default VAT rate).
+#pragma once
+
+class QWidget;
+
+namespace bora::utils {
+
+// Opens PARAMETRI shared in a free work area and shows the dialog "PARAMETRI" with the values of
+// its first record (a blank sender and rate 0 when it has none). On "&Conferma", once the sender
+// is not empty and the data folder is writable and not full (otherwise the dialog shows again
+// with the values as typed), the first confirmation appends the only record and later ones update
+// it. Cancelling after a change asks "Annullo le modifiche?". The table is closed and the
+// previous work area selected again at the end, also when an error interrupts the operation (the
+// error handler has shown it by then).
+void PARAMETRI(QWidget* parent = nullptr);
+
+// Makes PARAMETRI the action of the menu item "Parametri..." (the menu enables it at access
+// level 1 only).
+void registerParametersAction();
+
+} // namespace bora::utils
