@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// DBSETVIEW, DBCLEARVIEW and ORDLIST on the index orders of the current work area.
+#include "data/views/views.h"
+
+#include "app/errors/error_handler.h"
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "dbf/core/error.h"
+#include "dbf/expr/expression.h"
+#include "dbf/expr/text_case.h"
+#include "dbf/workspace/workspace_environment.h"
+#include "kit/messages/popmsg.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace bora::data {
+namespace {
+
+using dbf::cdx::OrderSet;
+using dbf::workspace::WorkArea;
+
+// The order controlling each work area before its first view (0: natural order).
+std::map<std::pair<dbf::workspace::Workspace*, int>, int>& rememberedOrders()
+{
+    static std::map<std::pair<dbf::workspace::Workspace*, int>, int> orders;
+    return orders;
+}
+
+bool isViewOrder(OrderSet& orders, int number, int areaNumber)
+{
+    return number > 0 &&
+           std::filesystem::path(orders.order(number).path()).filename() == viewIndexFile(areaNumber);
+}
+
+// The index files of the area in their order, its view index left out.
+std::vector<std::string> filesExceptView(OrderSet& orders, int areaNumber)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i <= orders.count(); ++i)
+        if (!isViewOrder(orders, i, areaNumber))
+            files.push_back(orders.order(i).path());
+    return files;
+}
+
+// The controlling order's scopes; open ends without one.
+struct Scopes {
+    std::optional<dbf::Value> top, bottom;
+};
+Scopes scopesOf(OrderSet& orders)
+{
+    if (orders.controlling() == 0)
+        return {};
+    dbf::cdx::Order& o = orders.order(orders.controlling());
+    return {o.topScope(), o.bottomScope()};
+}
+
+void reopen(OrderSet& orders, const std::vector<std::string>& files)
+{
+    orders.clear();
+    for (const std::string& file : files)
+        orders.add(file);
+}
+
+// The wait box "Elaborazione in corso..." while alive, when asked for.
+class ProcessingBox {
+public:
+    explicit ProcessingBox(bool show) : m_shown(show)
+    {
+        if (m_shown)
+            kit::POPMSG({.text = std::string("Elaborazione in corso...")});
+    }
+    ~ProcessingBox()
+    {
+        if (m_shown)
+            kit::POPMSG();
+    }
+    ProcessingBox(const ProcessingBox&) = delete;
+    ProcessingBox& operator=(const ProcessingBox&) = delete;
+
+private:
+    bool m_shown;
+};
+
+// The path as ORDADD completes it, made absolute and upper-cased, for comparing index files.
+std::string comparablePath(const std::string& indexFile)
+{
+    std::filesystem::path path(indexFile);
+    if (path.filename().string().find('.') == std::string::npos)
+        path += ".NTX";
+    std::string text = std::filesystem::absolute(path).lexically_normal().string();
+    dbf::expr::upperAnsiInPlace(text);
+    return text;
+}
+
+// What clearing a view of the current area returns to, noted once before the first attempt.
+struct ClearPlan {
+    std::vector<std::string> files; // the index files except the view
+    std::string controllingFile;    // the controlling index file unless it is the view
+    Scopes scopes;
+};
+
+ClearPlan planClear()
+{
+    WorkArea& area = workspace().currentArea();
+    OrderSet& orders = orderSet(area);
+    const int controlling = orders.controlling();
+    ClearPlan plan{filesExceptView(orders, area.number()), {}, scopesOf(orders)};
+    if (controlling > 0 && !isViewOrder(orders, controlling, area.number()))
+        plan.controllingFile = orders.order(controlling).path();
+    return plan;
+}
+
+void clearOnce(const ClearPlan& plan, bool keep)
+{
+    WorkArea& area = workspace().currentArea();
+    OrderSet& orders = orderSet(area);
+    const int number = area.number();
+    orders.clear();
+    std::error_code ignored; // a view file already gone is what clearing wants
+    std::filesystem::remove(viewIndexFile(number), ignored);
+    reopen(orders, plan.files);
+
+    int target = 0;
+    for (std::size_t i = 0; i < plan.files.size(); ++i)
+        if (plan.files[i] == plan.controllingFile)
+            target = static_cast<int>(i) + 1;
+    const auto remembered = rememberedOrders().find({&workspace(), number});
+    if (!keep && remembered != rememberedOrders().end())
+        target = remembered->second;
+    orders.setControlling(target);
+    if (target > 0)
+        orders.setScope(plan.scopes.top, plan.scopes.bottom);
+    area.goTop();
+}
+
+} // namespace
+
+ViewCondition viewCondition(const std::string& conditionText)
+{
+    auto& ws = workspace();
+    auto env = std::make_shared<dbf::workspace::WorkspaceEnvironment>(ws, ws.currentArea().number());
+    const dbf::expr::Expression test =
+        dbf::expr::Expression::compile("(" + conditionText + ") .AND. !DELETED()", env.get());
+    return [env, test] { return test.isTrue(*env); };
+}
+
+void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText, const std::string& keyExpression,
+               std::optional<bool> quiet, bool unique)
+{
+    WorkArea& area = workspace().currentArea();
+    OrderSet& orders = orderSet(area);
+    const int number = area.number();
+    const std::vector<std::string> files = filesExceptView(orders, number);
+    const Scopes scopes = scopesOf(orders);
+    const int controlling = orders.controlling();
+    std::string key = keyExpression;
+    if (key.empty())
+        key = controlling > 0 ? orders.order(controlling).spec().keyExpr : "RECNO()";
+    const bool silent = quiet.value_or(kit::waitBox() != nullptr);
+    try {
+        const ViewCondition test = condition ? condition : viewCondition(conditionText);
+        ProcessingBox box(!silent);
+        if (!isViewOrder(orders, controlling, number))
+            rememberedOrders()[{&workspace(), number}] = controlling;
+        orders.clear();
+        reopen(orders, files);
+        orders.createView(viewIndexFile(number), key, test, unique);
+        orders.setScope(scopes.top, scopes.bottom);
+        area.goTop();
+    } catch (const dbf::Error& e) {
+        // Leave the area with its own index files and no view before showing the error.
+        try {
+            reopen(orders, files);
+            std::error_code ignored;
+            std::filesystem::remove(viewIndexFile(number), ignored);
+        } catch (const dbf::Error&) {
+        }
+        app::handleError(e);
+        app::interruptOperation();
+    }
+}
+
+void DBCLEARVIEW(bool keep)
+{
+    // Every attempt returns to the index files open before the first one: a failed attempt has
+    // closed some of them.
+    const ClearPlan plan = planClear();
+    for (int attempt = 0; attempt < kClearViewAttempts; ++attempt) {
+        try {
+            clearOnce(plan, keep);
+            return;
+        } catch (const dbf::Error& e) {
+            app::handleError(e);
+        }
+    }
+    // Clearing keeps failing (an index file gone, for instance): every record in natural order.
+    WorkArea& area = workspace().currentArea();
+    orderSet(area).clear();
+    std::error_code ignored;
+    std::filesystem::remove(viewIndexFile(area.number()), ignored);
+    rememberedOrders().erase({&workspace(), area.number()});
+    area.goTop();
+}
+
+std::vector<std::string> ORDLIST()
+{
+    OrderSet& orders = orderSet(workspace().currentArea());
+    std::vector<std::string> files;
+    for (int i = 1; i <= orders.count(); ++i)
+        files.push_back(orders.order(i).path());
+    return files;
+}
+
+std::vector<std::string> ORDLIST(const std::string& indexFile)
+{
+    const std::string excluded = comparablePath(indexFile);
+    std::vector<std::string> files = ORDLIST();
+    std::erase_if(files, [&](const std::string& file) { return comparablePath(file) == excluded; });
+    return files;
+}
+
+std::vector<std::string> ORDLIST(const std::vector<std::string>& indexFiles)
+{
+    for (const std::string& file : indexFiles)
+        ORDADD(file);
+    return {};
+}
+
+} // namespace bora::data
