@@ -2,6 +2,8 @@
 // The process-wide workspace and its temporary replacement.
 #include "data/access/current_workspace.h"
 
+#include "data/access/orders.h"
+
 namespace bora::data {
 namespace {
 
@@ -22,6 +24,8 @@ WorkspaceScope::WorkspaceScope(dbf::workspace::Workspace& replacement) : m_previ
 
 WorkspaceScope::~WorkspaceScope()
 {
+    // The index orders of the replacement must not outlive it.
+    dropAllOrders();
     g_replacement = m_previous;
 }
 

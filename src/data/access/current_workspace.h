@@ -11,7 +11,7 @@ namespace bora::data {
 dbf::workspace::Workspace& workspace();
 
 // Puts another workspace in place of the process-wide one while alive; tests use it to stand
-// for a second workstation in the same process.
+// for a second workstation in the same process. Its index orders are dropped at the end.
 class WorkspaceScope {
 public:
     explicit WorkspaceScope(dbf::workspace::Workspace& replacement);

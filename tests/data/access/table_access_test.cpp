@@ -215,5 +215,27 @@ TEST_F(TableAccess, CountsAndDuplicatesFollowTheFirstIndexWithinTheScope)
     EXPECT_TRUE(orders.order(1).topScope().has_value());
 }
 
+TEST_F(TableAccess, SecondWorkstationInTheSameProcess)
+{
+    makeTable({"         1", "         2"});
+    DBOPEN(true, "", "ARTICOLI");
+    auto& mine = workspace().currentArea();
+    {
+        dbf::workspace::Workspace other;
+        WorkspaceScope scope(other);
+        DBOPEN(true, "", "ARTICOLI");
+        auto& theirs = workspace().currentArea();
+        EXPECT_NE(&theirs, &mine);
+        orderSet(theirs).create("ARTCOD.NTX", "FIELD -> codice");
+        theirs.goTo(1);
+        DBLOCK(true);
+        EXPECT_FALSE(mine.lockRecord(1));
+        EXPECT_TRUE(mine.lockRecord(2));
+        EXPECT_FALSE(mine.lockFile());
+    } // the other workstation's orders go with its workspace
+    EXPECT_EQ(&workspace().currentArea(), &mine);
+    EXPECT_TRUE(mine.lockFile());
+}
+
 } // namespace
 } // namespace bora::data
