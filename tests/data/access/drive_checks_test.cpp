@@ -54,16 +54,17 @@ TEST_F(DriveChecks, TooLittleFreeSpace)
 
 // A read-only file system needs a mount: the worker runs in a user and mount namespace of its
 // own, where the data folder is bound read-only.
-// Runs the worker with arguments in the data folder mounted read-only; nullopt (after a skip
-// message) where this machine cannot make such a mount.
-std::optional<QString> runOnReadOnlyFolder(const std::string& folder, const QString& arguments)
+// Runs the worker with arguments in the data folder after mount (a shell command on "$0", the
+// folder) inside a user and mount namespace of its own; nullopt where this machine cannot make
+// such a mount.
+std::optional<QString> runOnMountedFolder(const std::string& folder, const QString& mount, const QString& arguments)
 {
     const QString unshare = QStandardPaths::findExecutable("unshare");
     if (unshare.isEmpty())
         return std::nullopt;
     QProcess p;
     p.start(unshare, {"-rm", "sh", "-c",
-                      "mount --bind -o ro \"$0\" \"$0\" && cd \"$0\" && exec \"$1\" " + arguments,
+                      mount + " && cd \"$0\" && exec \"$1\" " + arguments,
                       QString::fromStdString(folder), BORA_DATA_WORKER});
     if (!p.waitForFinished(60000)) {
         ADD_FAILURE() << "worker did not end";
@@ -74,6 +75,11 @@ std::optional<QString> runOnReadOnlyFolder(const std::string& folder, const QStr
         return std::nullopt;
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     return QString(p.readAllStandardOutput());
+}
+
+std::optional<QString> runOnReadOnlyFolder(const std::string& folder, const QString& arguments)
+{
+    return runOnMountedFolder(folder, "mount --bind -o ro \"$0\" \"$0\"", arguments);
 }
 
 TEST_F(DriveChecks, ReadOnlyFileSystemIsProtected)
@@ -91,6 +97,14 @@ TEST_F(DriveChecks, ArchiveCheckOnReadOnlyFolderStopsAndWritesNothing)
         GTEST_SKIP() << "no read-only mount possible here";
     EXPECT_EQ(*out, "message: Disco FORNITORI.DBF protetto da scrittura.\nCREATEDB 0\n");
     EXPECT_TRUE(std::filesystem::is_empty(path()));
+}
+
+TEST_F(DriveChecks, ArchiveCheckStopsWhenTheDiskFillsUp)
+{
+    const std::optional<QString> out = runOnMountedFolder(path(), "mount -t tmpfs -o size=24k tmpfs \"$0\"", "createdb");
+    if (!out)
+        GTEST_SKIP() << "no small file system possible here";
+    EXPECT_EQ(*out, "message: Spazio su disco insufficiente.\nCREATEDB 0\n");
 }
 
 } // namespace
