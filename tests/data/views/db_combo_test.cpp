@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// The drop-down list of a name field: its place, the value copied while moving, accept and cancel.
+#include "data/views/db_combo.h"
+
+#include "kit/controls/control.h"
+#include "view_tables.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace bora::data::test {
+namespace {
+
+TEST(ComboGeometry, BelowTheFieldAboveNearTheBottomAndOnFolderPages)
+{
+    // Field at (100, 200) 150 x 20 from the window origin (50, 40); button ending at 280.
+    const struct {
+        int screenBottom;
+        int rows;
+        bool inFolder;
+        QRect expected;
+    } cases[] = {
+        {1000, 9, false, {153, 286, 175, 152}},
+        {448, 9, false, {153, 286, 175, 152}},  // ends exactly 10 pixels above the bottom
+        {447, 9, false, {153, 109, 175, 152}},  // closer: above the field
+        {1000, 9, true, {150, 260, 174, 152}},
+        {1000, 5, false, {153, 286, 175, 92}},
+    };
+    for (const auto& c : cases) {
+        const QRect got = comboGeometry({QRect(100, 200, 150, 20), 280, QPoint(50, 40), c.screenBottom, c.rows, c.inFolder});
+        EXPECT_EQ(got, c.expected) << c.screenBottom << " " << c.rows << " " << c.inFolder;
+    }
+}
+
+class Combo : public ViewTables {
+protected:
+    void SetUp() override
+    {
+        ViewTables::SetUp();
+        openCustomers({"VERDI", "ROSSI", "BIANCHI", "ROMANO", "RICCI"});
+        m_edit = new QLineEdit(&m_dialog);
+        m_edit->setGeometry(10, 10, 150, 22);
+        m_button = new QPushButton(&m_dialog);
+        m_button->setGeometry(162, 10, 22, 22);
+        m_field = new kit::Control(*m_edit, 101);
+        m_field->bind(kit::bindTo(m_name));
+        m_field->onChange = [this](kit::Control&) { ++m_changes; };
+        m_dialog.resize(300, 100);
+        m_dialog.show();
+    }
+
+    // Runs DBCOMBO starting from name; act works on the open list, which is closed afterwards
+    // if act left it open.
+    void run(const std::string& name, const std::function<void(QTableView&)>& act)
+    {
+        m_name = name;
+        m_field->refresh();
+        QTimer::singleShot(0, [&] {
+            QWidget* list = openComboList();
+            ASSERT_NE(list, nullptr);
+            EXPECT_GT(list->geometry().top(), m_edit->mapToGlobal(QPoint(0, m_edit->height())).y());
+            EXPECT_FALSE(m_button->isEnabled());
+            EXPECT_EQ(workspace().current()->alias(), "ALIAS002");
+            auto* view = list->findChild<QTableView*>();
+            act(*view);
+            if (openComboList())
+                openComboList()->close();
+        });
+        DBCOMBO({.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME", .field = m_field,
+                 .button = m_button});
+        EXPECT_TRUE(m_button->isEnabled());
+        EXPECT_EQ(workspace().currentNumber(), 1);
+        EXPECT_EQ(workspace().area("ALIAS002"), nullptr);
+    }
+
+    std::string name() const { return m_name.substr(0, m_name.find_last_not_of(' ') + 1); }
+
+    QDialog m_dialog;
+    QLineEdit* m_edit = nullptr;
+    QPushButton* m_button = nullptr;
+    kit::Control* m_field = nullptr;
+    std::string m_name;
+    int m_changes = 0;
+};
+
+TEST_F(Combo, CancellingAfterMovingRestoresTheValue)
+{
+    run("Rossi", [&](QTableView& view) {
+        QTest::keyClick(&view, Qt::Key_Down);  // starts on ROSSI, found from the field's value
+        EXPECT_EQ(name(), "VERDI");
+        EXPECT_EQ(m_edit->text().trimmed(), "VERDI");
+        QTest::keyClick(&view, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m_name, "Rossi");
+    EXPECT_EQ(m_changes, 0);
+}
+
+TEST_F(Combo, TypingSearchesAndAClickAccepts)
+{
+    run("", [&](QTableView& view) {
+        QTest::keyClicks(&view, "ro");
+        EXPECT_EQ(name(), "ROMANO");
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
+    });
+    EXPECT_EQ(name(), "ROMANO");
+    EXPECT_EQ(m_changes, 1);
+}
+
+TEST_F(Combo, AValueNotFoundStartsOnTheFirstRecord)
+{
+    run("ZETA", [&](QTableView& view) {
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_EQ(name(), "RICCI");  // from BIANCHI
+    });
+    EXPECT_EQ(m_name, "ZETA");
+}
+
+} // namespace
+} // namespace bora::data::test
