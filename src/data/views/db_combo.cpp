@@ -7,6 +7,7 @@
 #include "data/access/table_access.h"
 #include "data/views/key_search.h"
 #include "data/views/views.h"
+#include "dbf/core/error.h"
 #include "dbf/expr/text_case.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/controls/control.h"
@@ -62,6 +63,18 @@ kit::BrowseCell listedCell(dbf::workspace::WorkArea& area)
     }
 }
 
+int listedFieldIndex(dbf::workspace::WorkArea& area, const std::string& name)
+{
+    if (const auto index = area.fieldIndex(name))
+        return *index;
+    dbf::ErrorInfo info;
+    info.subsystem = "BORA";
+    info.genCode = dbf::gencode::kArgument;
+    info.description = "No field " + name + " in " + area.alias();
+    info.operation = "DBCOMBO";
+    throw dbf::Error(info);
+}
+
 bool onFolderPage(const QWidget& widget)
 {
     for (QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
@@ -82,10 +95,9 @@ QRect listGeometry(const ComboArgs& args)
                           screen->geometry().y() + screen->geometry().height(), args.rows, onFolderPage(field)});
 }
 
-// Opens the table under a new alias in a free area, with its index, scope and view.
-std::string openCopy(const ComboArgs& args)
+// Opens the table under alias in a free area, with its index, scope and view.
+void openCopy(const ComboArgs& args, const std::string& alias)
 {
-    const std::string alias = GETNEWALIAS();
     DBOPEN(true, "", args.table, alias, true, false);
     if (!args.indexFile.empty())
         ORDADD(args.indexFile);
@@ -94,7 +106,6 @@ std::string openCopy(const ComboArgs& args)
         orders.setScope(dbf::Value(args.scope), dbf::Value(args.scope));
     if (!args.conditionText.empty())
         DBSETVIEW(viewCondition(args.conditionText), args.conditionText, args.keyExpression, true, args.unique);
-    return alias;
 }
 
 // Closes the list on Escape and ends the waiting loop once the list is hidden (Escape, a click
@@ -209,11 +220,12 @@ void DBCOMBO(const ComboArgs& args)
 
     auto& ws = workspace();
     const int previous = ws.currentNumber();
-    const std::string alias = openCopy(args);
-    dbf::workspace::WorkArea& area = ws.currentArea();
+    const std::string alias = GETNEWALIAS();
     bool accepted = false;
     try {
-        g_listedField = *area.fieldIndex(args.fieldName);
+        openCopy(args, alias);
+        dbf::workspace::WorkArea& area = ws.currentArea();
+        g_listedField = listedFieldIndex(area, args.fieldName);
         std::string wanted = old.isText() ? trimmedRight(old.text()) : std::string();
         dbf::cdx::OrderSet& orders = orderSet(area);
         area.goTop();
@@ -225,6 +237,7 @@ void DBCOMBO(const ComboArgs& args)
         args.button->setEnabled(false);
         accepted = runList(args, area, geometry);
     } catch (...) {
+        // Whatever was opened is closed (DBCLOSE ignores an alias that is not open).
         args.button->setEnabled(true);
         DBCLOSE(alias);
         ws.select(previous);

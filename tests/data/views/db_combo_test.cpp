@@ -57,6 +57,10 @@ protected:
     // if act left it open.
     void run(const std::string& name, const std::function<void(QTableView&)>& act)
     {
+        run(name, {.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME"}, act);
+    }
+    void run(const std::string& name, ComboArgs args, const std::function<void(QTableView&)>& act)
+    {
         m_name = name;
         m_field->refresh();
         QTimer::singleShot(0, [&] {
@@ -70,8 +74,9 @@ protected:
             if (openComboList())
                 openComboList()->close();
         });
-        DBCOMBO({.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME", .field = m_field,
-                 .button = m_button});
+        args.field = m_field;
+        args.button = m_button;
+        DBCOMBO(args);
         EXPECT_TRUE(m_button->isEnabled());
         EXPECT_EQ(workspace().currentNumber(), 1);
         EXPECT_EQ(workspace().area("ALIAS002"), nullptr);
@@ -117,6 +122,26 @@ TEST_F(Combo, AValueNotFoundStartsOnTheFirstRecord)
         EXPECT_EQ(name(), "RICCI");  // from BIANCHI
     });
     EXPECT_EQ(m_name, "ZETA");
+}
+
+TEST_F(Combo, ListOverAUniqueViewShowsEachProductOnceAndDeletesTheView)
+{
+    make("LISTFOR", {"FORNITORE", "NOME"}, {{"1", "Vite"}, {"2", "VITE"}, {"2", "Dado"}, {"3", "Bullone"}}, {});
+    workspace().select(1);
+    std::vector<std::string> seen;
+    run("", {.table = "LISTFOR", .conditionText = "FORNITORE <> '3'", .keyExpression = "UPPER( FIELD -> nome )",
+             .unique = true, .fieldName = "NOME"},
+        [&](QTableView& view) {
+            EXPECT_EQ(view.model()->rowCount(), 2);
+            seen.push_back(name());
+            QTest::keyClick(&view, Qt::Key_Down);
+            seen.push_back(name());
+            EXPECT_TRUE(std::filesystem::exists(viewIndexFile(2)));
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "Vite"}));
+    EXPECT_EQ(name(), "Vite");
+    EXPECT_FALSE(std::filesystem::exists(viewIndexFile(2)));
 }
 
 } // namespace
