@@ -140,8 +140,10 @@ bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect&
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new QTableView(&list);
     layout->addWidget(view);
-    view->setFont(QFont("MS Sans Serif"));
+    view->setFont(QFont("MS Sans Serif", 8));
     view->setShowGrid(false);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setDefaultSectionSize(15); // the list's height is made of 15-pixel rows
     view->horizontalHeader()->hide();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
