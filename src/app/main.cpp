@@ -9,6 +9,9 @@
 #include "app/run_variables.h"
 #include "app/startup/cleanup.h"
 #include "app/startup/data_steps.h"
+#include "common/lookups/expression_functions.h"
+#include "kit/print/printer_setup.h"
+#include "utils/parameters/parameters.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,6 +40,8 @@ void registerActions()
     bora::app::registerAction(MenuAction::About, [] {
         bora::app::INFOS(bora::app::kMainTitle, "2.09", "2017", QApplication::activeWindow());
     });
+    bora::app::registerAction(MenuAction::PrinterSetup, [] { bora::kit::runPrinterSetup(QApplication::activeWindow()); });
+    bora::utils::registerParametersAction();
 }
 
 } // namespace
@@ -51,6 +56,8 @@ int main(int argc, char** argv)
     bora::app::startup::cleanupTemporaryFiles(std::filesystem::current_path().string(),
                                               bora::app::startup::temporaryFolder());
     registerActions();
+    // Condition texts of views and searches call these by name.
+    bora::common::registerLookupFunctions();
     // The archive check runs as soon as the window is shown, CLOSEALL at the end.
     bora::app::startup::registerDataSteps(bora::app::lifecycle());
     return bora::app::MAIN(bora::app::actionRegistry(), bora::app::lifecycle());
