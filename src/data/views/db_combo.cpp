@@ -131,10 +131,9 @@ private:
     QEventLoop& m_loop;
 };
 
-// Runs the list until it closes; true when a row was clicked.
-bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect& geometry)
+// The grid filling the borderless list: no header, no cell lines, both scroll bars.
+QTableView* makeListView(QFrame& list, const QRect& geometry)
 {
-    QFrame list(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     list.setGeometry(geometry);
     auto* layout = new QVBoxLayout(&list);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +146,14 @@ bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect&
     view->horizontalHeader()->hide();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+// Runs the list until it closes; true when a row was clicked.
+bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect& geometry)
+{
+    QFrame list(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    QTableView* view = makeListView(list, geometry);
     const dbf::table::FieldDef& def = area.field(g_listedField);
     const kit::BrowseColumn columns[] = {
         {"", geometry.width() - 14, def.type == 'N' ? Qt::AlignRight : Qt::AlignLeft, &listedCell}};
