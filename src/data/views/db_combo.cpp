@@ -87,9 +87,11 @@ QRect listGeometry(const ComboArgs& args)
 {
     QWidget& field = *args.field->widget();
     QWidget* window = field.window();
+    // Controls are placed in the window's client area; the list is placed from the window's outer
+    // corner, so the 26 pixels below the field take in the window's title bar and frame.
     const QPoint origin = window->frameGeometry().topLeft();
-    const QPoint fieldTopLeft = field.mapToGlobal(QPoint(0, 0)) - origin;
-    const int buttonRight = args.button->mapToGlobal(QPoint(args.button->width(), 0)).x() - origin.x();
+    const QPoint fieldTopLeft = field.mapTo(window, QPoint(0, 0));
+    const int buttonRight = args.button->mapTo(window, QPoint(args.button->width(), 0)).x();
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return comboGeometry({QRect(fieldTopLeft, field.size()), buttonRight, origin,
                           screen->geometry().y() + screen->geometry().height(), args.rows, onFolderPage(field)});

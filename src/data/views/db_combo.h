@@ -14,8 +14,9 @@ class Control;
 
 namespace bora::data {
 
-// Where the drop-down list goes, in screen pixels. field and buttonRight are measured from the
-// dialog's window origin, which lies at windowOrigin on the screen.
+// Where the drop-down list goes, in screen pixels. field and buttonRight are the controls' places
+// in the dialog's client area; windowOrigin is the outer corner of the dialog's window on the
+// screen (title bar and frame included).
 struct ComboPlace {
     QRect field;            // the entry field
     int buttonRight = 0;    // the drop-down button's right edge
