@@ -14,7 +14,9 @@
 #include "utils/parameters/parameters.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <filesystem>
 
@@ -27,8 +29,13 @@ void applyQtSettings(QApplication& application)
     QApplication::setApplicationVersion(QStringLiteral("2.09"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(bora::app::kMainTitle));
     QApplication::setWindowIcon(bora::app::bitmapIcon("ICONA"));
-    // Italian number and date conventions for every Qt widget.
+    // Italian number and date conventions for every Qt widget, and Qt's own texts (standard
+    // buttons "Sì"/"No"/"Annulla", printer and file dialogs) in Italian when installed.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    auto* qtTexts = new QTranslator(&application);
+    if (qtTexts->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
     application.setQuitOnLastWindowClosed(true);
 }
 
