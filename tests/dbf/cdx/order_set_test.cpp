@@ -5,6 +5,7 @@
 
 #include "cdx_test_util.h"
 #include "dbf/core/error.h"
+#include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
@@ -17,6 +18,7 @@ namespace bora::dbf::cdx {
 namespace {
 
 using dbf::testing::TempDir;
+using dbf::testing::walk;
 using workspace::WorkArea;
 using workspace::Workspace;
 
@@ -61,18 +63,6 @@ const std::vector<Row> kRows = {
 };
 
 constexpr const char* kYearNumber = "STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )";
-
-std::string walk(WorkArea& area, bool backwards = false)
-{
-    std::string seen;
-    if (backwards)
-        for (area.goBottom(); !area.bof(); area.skip(-1))
-            seen += std::to_string(area.recno()) + " ";
-    else
-        for (area.goTop(); !area.eof(); area.skip())
-            seen += std::to_string(area.recno()) + " ";
-    return seen;
-}
 
 TEST(OrderSet, FirstIndexControlsAndEveryKeyKindOrdersRecords)
 {

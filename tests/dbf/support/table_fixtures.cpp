@@ -45,4 +45,26 @@ void patchFile(const std::string& path, std::size_t offset, const std::string& b
         throw std::runtime_error("cannot patch " + path);
 }
 
+std::string walk(workspace::WorkArea& area, bool backwards)
+{
+    std::string seen;
+    if (backwards)
+        for (area.goBottom(); !area.bof(); area.skip(-1))
+            seen += std::to_string(area.recno()) + " ";
+    else
+        for (area.goTop(); !area.eof(); area.skip())
+            seen += std::to_string(area.recno()) + " ";
+    return seen;
+}
+
+ErrorInfo errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.info();
+    }
+    return {};
+}
+
 } // namespace bora::dbf::testing

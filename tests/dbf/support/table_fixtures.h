@@ -2,7 +2,11 @@
 // Small tables for the engine tests: a structure with every field type, and byte helpers.
 #pragma once
 
+#include "dbf/core/error.h"
 #include "dbf/table/dbf_header.h"
+#include "dbf/workspace/work_area.h"
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -18,5 +22,10 @@ std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 // Overwrites bytes at offset of an existing file.
 void patchFile(const std::string& path, std::size_t offset, const std::string& bytes);
+
+// The record numbers met walking the area from the top (or from the bottom), "1 2 3 ".
+std::string walk(workspace::WorkArea& area, bool backwards = false);
+// The error that action throws, or an empty ErrorInfo when it throws none.
+ErrorInfo errorOf(const std::function<void()>& action);
 
 } // namespace bora::dbf::testing

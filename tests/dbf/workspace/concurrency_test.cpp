@@ -17,6 +17,7 @@ namespace {
 
 using testing::Station;
 using testing::TempDir;
+using testing::errorOf;
 
 class Concurrency : public ::testing::Test {
 protected:
@@ -36,16 +37,6 @@ protected:
     TempDir dir;
     Workspace ws;
 };
-
-ErrorInfo errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.info();
-    }
-    return {};
-}
 
 TEST_F(Concurrency, SharingModesAcrossProcesses)
 {

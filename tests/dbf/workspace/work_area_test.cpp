@@ -16,6 +16,7 @@ namespace {
 
 using testing::sampleFields;
 using testing::TempDir;
+using testing::walk;
 
 // Restores the process-wide switch whatever a test does.
 class HiddenDeleted {
@@ -41,18 +42,6 @@ WorkArea& makeTable(Workspace& ws, const TempDir& dir, int n, std::vector<int> d
     area.unlockAll();
     area.goTop();
     return area;
-}
-
-std::string walk(WorkArea& area, bool backwards = false)
-{
-    std::string seen;
-    if (backwards)
-        for (area.goBottom(); !area.bof(); area.skip(-1))
-            seen += std::to_string(area.recno()) + " ";
-    else
-        for (area.goTop(); !area.eof(); area.skip())
-            seen += std::to_string(area.recno()) + " ";
-    return seen;
 }
 
 TEST(WorkArea, NavigatesWithBofAndEof)

@@ -18,6 +18,7 @@ namespace {
 
 using testing::sampleFields;
 using testing::TempDir;
+using testing::errorOf;
 
 struct TwoStations {
     TempDir dir;
@@ -36,16 +37,6 @@ struct TwoStations {
     WorkArea& openA() { return a.open(dir.file("T")); }
     WorkArea& openB() { return b.open(dir.file("T")); }
 };
-
-ErrorInfo errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.info();
-    }
-    return {};
-}
 
 TEST(Workspace, AreasAliasesAndSelection)
 {
