@@ -12,15 +12,6 @@
 namespace bora::dbf::cdx {
 namespace {
 
-[[noreturn]] void badSpec(const std::string& what)
-{
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = what;
-    throw Error(std::move(info));
-}
-
 class Image {
 public:
     explicit Image(std::size_t reserve) { m_bytes.reserve(reserve); m_bytes.resize(kFirstNodeOffset, 0); }
@@ -51,7 +42,7 @@ std::vector<Entry> writeLevel(Image& image, std::vector<Node>& nodes, const Node
         if (nodes.size() == 1)
             node.attr |= kAttrRoot;
         if (!encodeNode(node, codec, image.append()))
-            badSpec("index node does not fit its page");
+            throwEngineArgument("index node does not fit its page");
         if (!node.entries.empty())
             maxima.push_back(Entry{node.entries.back().key, node.entries.back().recno, node.offset});
     }
@@ -78,9 +69,9 @@ std::vector<Node> interiorLevel(std::vector<Entry>& below, std::size_t capacity)
 CdxBuilder::CdxBuilder(TagSpec spec) : m_spec(std::move(spec))
 {
     if (m_spec.keyLen == 0 || m_spec.keyLen > kMaxKeyLen)
-        badSpec("index key length " + std::to_string(m_spec.keyLen) + " is not between 1 and 240");
+        throwEngineArgument("index key length " + std::to_string(m_spec.keyLen) + " is not between 1 and 240");
     if (!expressionsFit(m_spec.keyExpr, m_spec.forExpr))
-        badSpec("index key and condition texts are too long");
+        throwEngineArgument("index key and condition texts are too long");
     m_spec.name = tagNameOfPath(m_spec.name);
 }
 
@@ -93,7 +84,7 @@ void CdxBuilder::reserve(std::size_t count)
 void CdxBuilder::add(std::string_view key, std::uint32_t recno)
 {
     if (key.size() != m_spec.keyLen || recno == 0)
-        badSpec("index key of " + std::to_string(key.size()) + " bytes or record 0 for key length " +
+        throwEngineArgument("index key of " + std::to_string(key.size()) + " bytes or record 0 for key length " +
                 std::to_string(m_spec.keyLen));
     m_keys.append(key);
     m_recnos.push_back(recno);
@@ -166,7 +157,7 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     dirLeaf.attr = kAttrRoot | kAttrLeaf;
     dirLeaf.entries.push_back(Entry{characterKey(m_spec.name, kDirKeyLen), kTagHeaderOffset, 0});
     if (!encodeNode(dirLeaf, NodeCodec{kDirKeyLen, 0x20, path}, image.at(kDirRootOffset)))
-        badSpec("index directory does not fit its page");
+        throwEngineArgument("index directory does not fit its page");
     TagHeader tag;
     tag.root = root;
     tag.keyLen = m_spec.keyLen;

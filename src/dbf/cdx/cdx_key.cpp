@@ -12,12 +12,8 @@ namespace {
 
 [[noreturn]] void throwKindMismatch(const Value& value, KeyKind kind)
 {
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = std::string("key value of type ") + value.typeLetter() + " does not match the index key type";
     (void)kind;
-    throw Error(std::move(info));
+    throwEngineArgument(std::string("key value of type ") + value.typeLetter() + " does not match the index key type");
 }
 
 }  // namespace

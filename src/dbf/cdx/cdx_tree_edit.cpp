@@ -17,12 +17,9 @@ void checkKeyLength(std::string_view key, std::size_t keyLen, const std::string&
 {
     if (key.size() == keyLen)
         return;
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = "key of " + std::to_string(key.size()) + " bytes for an index of key length " + std::to_string(keyLen);
-    info.fileName = path;
-    throw Error(std::move(info));
+    throwEngineArgument("key of " + std::to_string(key.size()) + " bytes for an index of key length " +
+                            std::to_string(keyLen),
+                        {}, path);
 }
 
 }  // namespace

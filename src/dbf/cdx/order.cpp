@@ -11,13 +11,8 @@ KeyShape keyShapeOf(const expr::Expression& key, RecordEnvironment& env)
     table::RecordBuffer blank(env.area().table().header().recordLength);
     ImageScope scope(env, blank.bytes(), 0);
     const Value value = key.evaluate(env);
-    if (value.isNil()) {
-        ErrorInfo info;
-        info.subsystem = "DBFCDX";
-        info.genCode = gencode::kArgument;
-        info.description = "index key expression " + key.text() + " gives no value";
-        throw Error(std::move(info));
-    }
+    if (value.isNil())
+        throwEngineArgument("index key expression " + key.text() + " gives no value");
     return KeyShape{keyKindOf(value), naturalKeyLength(value)};
 }
 

@@ -9,18 +9,6 @@
 #include "dbf/workspace/deleted_switch.h"
 
 namespace bora::dbf::cdx {
-namespace {
-
-[[noreturn]] void orderError(const std::string& what)
-{
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = what;
-    throw Error(std::move(info));
-}
-
-}  // namespace
 
 OrderSet::OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area)
     : m_workspace(workspace), m_area(&area), m_areaNumber(area.number()), m_env(workspace, area)
@@ -127,7 +115,7 @@ void OrderSet::clear()
 Order& OrderSet::order(int number)
 {
     if (number < 1 || number > count())
-        orderError("no index order " + std::to_string(number) + " in work area " + std::to_string(m_areaNumber));
+        throwEngineArgument("no index order " + std::to_string(number) + " in work area " + std::to_string(m_areaNumber));
     return *m_orders[static_cast<std::size_t>(number - 1)];
 }
 
@@ -142,7 +130,7 @@ void OrderSet::setControlling(int number)
 Order& OrderSet::active()
 {
     if (m_controlling == 0)
-        orderError("work area " + std::to_string(m_areaNumber) + " has no controlling index order");
+        throwEngineArgument("work area " + std::to_string(m_areaNumber) + " has no controlling index order");
     return order(m_controlling);
 }
 

@@ -63,6 +63,18 @@ void throwCorrupt(const std::string& fileName, std::uint64_t offset, const std::
     throw Error(std::move(info), where);
 }
 
+void throwEngineArgument(const std::string& description, const std::string& operation, const std::string& fileName,
+                         std::source_location where)
+{
+    ErrorInfo info;
+    info.subsystem = "DBFCDX";
+    info.genCode = gencode::kArgument;
+    info.description = description;
+    info.operation = operation;
+    info.fileName = fileName;
+    throw Error(std::move(info), where);
+}
+
 void throwOsError(int genCode, int err, const std::string& fileName, const std::string& operation,
                   std::source_location where)
 {

@@ -88,6 +88,12 @@ private:
 [[noreturn]] void throwCorrupt(const std::string& fileName, std::uint64_t offset, const std::string& description,
                                std::source_location where = std::source_location::current());
 
+// A wrong argument to the table engine (a bad structure, a value of the wrong type, a key that
+// does not fit its index): general code kArgument, subsystem "DBFCDX".
+[[noreturn]] void throwEngineArgument(const std::string& description, const std::string& operation = {},
+                                      const std::string& fileName = {},
+                                      std::source_location where = std::source_location::current());
+
 // A failed system call on a file: the errno is mapped with osCodeFromErrno.
 [[noreturn]] void throwOsError(int genCode, int err, const std::string& fileName, const std::string& operation,
                                std::source_location where = std::source_location::current());

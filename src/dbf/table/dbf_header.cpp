@@ -18,12 +18,7 @@ using io::getU32le;
 
 [[noreturn]] void badField(const FieldDef& field, const std::string& why)
 {
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = "field " + field.name + ": " + why;
-    info.operation = "create";
-    throw Error(std::move(info));
+    throwEngineArgument("field " + field.name + ": " + why, "create");
 }
 
 bool validName(const std::string& name)

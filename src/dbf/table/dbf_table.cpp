@@ -256,14 +256,8 @@ void DbfTable::assign(RecordBuffer& buffer, int index, const Value& value)
         buffer.setRaw(field, encodeField(field, value));
         return;
     }
-    if (!value.isNil() && !value.isText()) {
-        ErrorInfo info;
-        info.subsystem = "DBFCDX";
-        info.genCode = gencode::kArgument;
-        info.description = "field " + field.name + ": a memo field takes text";
-        info.operation = "replace";
-        throw Error(std::move(info));
-    }
+    if (!value.isNil() && !value.isText())
+        throwEngineArgument("field " + field.name + ": a memo field takes text", "replace");
     requireWritable("memo write");
     const std::uint32_t old = decodeMemoBlock(field, buffer.raw(field), RecordSite{&m_file->path(), 0});
     const std::uint32_t block = m_memo->write(old, value.isNil() ? std::string_view() : value.text(), m_options.shared);

@@ -14,12 +14,7 @@ namespace {
 
 [[noreturn]] void badValue(const FieldDef& field, const std::string& why)
 {
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = "field " + field.name + ": " + why;
-    info.operation = "replace";
-    throw Error(std::move(info));
+    throwEngineArgument("field " + field.name + ": " + why, "replace");
 }
 
 [[noreturn]] void badRecord(const FieldDef& field, std::string_view raw, const RecordSite& site)

@@ -10,11 +10,7 @@ WorkArea& WorkspaceEnvironment::areaOf(int number)
 {
     if (WorkArea* area = m_workspace.area(number))
         return *area;
-    ErrorInfo info;
-    info.subsystem = "DBFCDX";
-    info.genCode = gencode::kArgument;
-    info.description = "work area " + std::to_string(number) + " was closed";
-    throw Error(std::move(info));
+    throwEngineArgument("work area " + std::to_string(number) + " was closed");
 }
 
 std::optional<expr::FieldHandle> WorkspaceEnvironment::resolveField(std::string_view alias, std::string_view name)
