@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxkbcommon-x11-dev
+  qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev libxkbcommon-x11-dev
   libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
   python3-dbf poppler-utils

@@ -45,8 +45,8 @@ struct BigTable {
         for (std::uint32_t i = 1; i <= kRecords; ++i) {
             std::snprintf(code, sizeof code, "%08u", i);
             area->append();
-            area->putField(0, bora::dbf::Value(std::string("CLIENTE ") + code));
-            area->putField(1, bora::dbf::Value(std::string(code)));
+            area->putField(0, bora::Value(std::string("CLIENTE ") + code));
+            area->putField(1, bora::Value(std::string(code)));
         }
         area->commit();
     }

@@ -2,7 +2,7 @@
 #include "app/about_box.h"
 
 #include "app/bitmaps.h"
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
 #include "kit/text/text_codec.h"
@@ -28,7 +28,7 @@ void INFOS(const std::string& product, const std::string& version, const std::st
         picture->setPixmap(bitmapPixmap("VASK", picture->size()));
     setLabel(*dialog, 102, product);
     setLabel(*dialog, 103, "Versione: " + version);
-    setLabel(*dialog, 104, dbf::ansi("© ") + year + " BORA developers");
+    setLabel(*dialog, 104, bora::ansi("© ") + year + " BORA developers");
     if (auto* close = qobject_cast<QAbstractButton*>(kit::controlById(*dialog, 201)))
         QObject::connect(close, &QAbstractButton::clicked, dialog.get(), &QDialog::accept);
     kit::runModal(*dialog);

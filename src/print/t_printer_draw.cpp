@@ -3,7 +3,7 @@
 #include "print/print_state.h"
 #include "print/t_printer.h"
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 #include "kit/text/text_codec.h"
 
 #include <QFile>
@@ -261,7 +261,7 @@ void TPrinter::SayHeader(const std::string& title, const QFont& font, bool pageO
     const std::string page = "PAG. " + std::to_string(nPage);
     if (!pageOnly) {
         Say(top, column, title, font);
-        const dbf::Date today = dbf::Date::today();
+        const bora::Date today = bora::Date::today();
         Say(top, nHorzRes() / 2.0, today.isEmpty() ? std::string() : today.toText(), font, std::nullopt, 0,
             kTransparent, TextAlign::Center);
     }

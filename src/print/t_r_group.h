@@ -2,7 +2,7 @@
 // A group of a column report: a key, a footer printed when the key changes, optionally a new page.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ class TReport;
 
 class TRGroup {
 public:
-    TRGroup(TReport* report, std::function<dbf::Value()> group, std::function<std::string()> footer,
+    TRGroup(TReport* report, std::function<bora::Value()> group, std::function<std::string()> footer,
             std::function<int()> font, bool eject)
         : oRpt(report), bGroup(std::move(group)), bFooter(std::move(footer)),
           bFont(font ? std::move(font) : [] { return 1; }), lEject(eject)
@@ -21,12 +21,12 @@ public:
     }
 
     TReport* oRpt;
-    std::function<dbf::Value()> bGroup;
+    std::function<bora::Value()> bGroup;
     std::function<std::string()> bHeader;
     std::function<std::string()> bFooter;
     std::function<int()> bFont;
     bool lEject = false;
-    dbf::Value cValue;  // key of the current group
+    bora::Value cValue;  // key of the current group
 };
 
 } // namespace bora::print

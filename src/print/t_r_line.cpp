@@ -2,7 +2,7 @@
 #include "print/t_r_line.h"
 
 #include "common/format/transform.h"
-#include "dbf/core/date.h"
+#include "core/date.h"
 #include "print/t_report.h"
 
 #include <QString>
@@ -35,7 +35,7 @@ TRLine::TRLine(TReport* report, std::vector<ValueBlock> titles, std::vector<Valu
 
 std::string TRLine::lineText(size_t k) const
 {
-    const dbf::Value value = aLine.at(k)();
+    const bora::Value value = aLine.at(k)();
     if (value.isDate() && value.date().isEmpty())
         return {};
     return common::transform(value, aPicture.at(k));
@@ -45,7 +45,7 @@ std::string TRLine::SayHdr(const std::string& title)
 {
     TReport& rpt = *oRpt;
     const double row = lFooter ? rpt.oDevice->nVertRes() - 2 * rpt.nTopMargin : rpt.nRow;
-    const dbf::Date today = dbf::Date::today();
+    const bora::Date today = bora::Date::today();
     rpt.sayInBand(row, rpt.nLeftMargin, rpt.nLineWidth, title, 1, 0, kAlignLeft);
     rpt.sayInBand(row, rpt.nLeftMargin, rpt.nLineWidth, today.isEmpty() ? std::string() : today.toText(), 1, 0,
                   kAlignCenter);

@@ -3,7 +3,7 @@
 // totals) or a full-width header, title or footer line.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@ namespace bora::print {
 
 class TReport;
 
-using ValueBlock = std::function<dbf::Value()>;
+using ValueBlock = std::function<bora::Value()>;
 using NumberBlock = std::function<int()>;
 
 // Alignments of report lines: 1 left, 2 right, 3 centre.

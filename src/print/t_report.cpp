@@ -72,9 +72,9 @@ std::unique_ptr<TReport> TReport::forList(const std::string& document, const std
         std::vector<ReportFont>{{QStringLiteral("Arial"), -9, false}, {QStringLiteral("Arial"), -9, true}}, false,
         nullptr, preview);
     TReport* rpt = report.get();
-    const ValueBlock blank = [] { return dbf::Value(std::string()); };
+    const ValueBlock blank = [] { return bora::Value(std::string()); };
     report->oHeader = fullWidthLine(
-        rpt, {[rpt, upper] { return dbf::Value(rpt->oHeader->SayHdr(upper)); }, blank, blank, blank}, "LEFT");
+        rpt, {[rpt, upper] { return bora::Value(rpt->oHeader->SayHdr(upper)); }, blank, blank, blank}, "LEFT");
     report->SetColTitFont(2);
     return report;
 }
@@ -92,7 +92,7 @@ TRLine& TReport::AddColumn(std::vector<ValueBlock> titles, std::vector<ValueBloc
     return *aColumns.back();
 }
 
-TRGroup& TReport::AddGroup(std::function<dbf::Value()> key, std::function<std::string()> footer,
+TRGroup& TReport::AddGroup(std::function<bora::Value()> key, std::function<std::string()> footer,
                            std::function<int()> font, bool eject)
 {
     aGroups.push_back(std::make_unique<TRGroup>(this, std::move(key), std::move(footer), std::move(font), eject));

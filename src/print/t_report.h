@@ -60,7 +60,7 @@ public:
     TRLine& AddColumn(std::vector<ValueBlock> titles, std::vector<ValueBlock> lines,
                       std::vector<std::string> pictures = {}, std::optional<int> width = std::nullopt,
                       bool total = false, const std::string& align = "LEFT", int font = 1);
-    TRGroup& AddGroup(std::function<dbf::Value()> key, std::function<std::string()> footer,
+    TRGroup& AddGroup(std::function<bora::Value()> key, std::function<std::string()> footer,
                       std::function<int()> font = {}, bool eject = false);
     // Array mode over count items: data callbacks read item nAt (1-based).
     void SetArray(size_t count);

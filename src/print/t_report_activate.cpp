@@ -10,7 +10,7 @@
 namespace bora::print {
 namespace {
 
-std::string textOf(const dbf::Value& value)
+std::string textOf(const bora::Value& value)
 {
     return value.isText() ? value.text() : common::transform(value, "");
 }
@@ -30,7 +30,7 @@ void TReport::layOutColumns()
     const double b = GetTextWidth("B", 1);
     double x = nLeftMargin;
     for (auto& column : aColumns) {
-        const dbf::Value first = canRead && !column->aLine.empty() ? column->aLine.front()() : dbf::Value();
+        const bora::Value first = canRead && !column->aLine.empty() ? column->aLine.front()() : bora::Value();
         if (column->aLine.size() == 1 && first.isNumber())
             column->aAlign.front() = kAlignRight;
         else if (column->aLine.size() == 1 && first.isDate())
@@ -140,7 +140,7 @@ bool TReport::checkGroups(bool last)
 {
     bool printed = false;
     for (auto& group : aGroups) {
-        const dbf::Value key = group->bGroup ? group->bGroup() : dbf::Value();
+        const bora::Value key = group->bGroup ? group->bGroup() : bora::Value();
         if (!last && key == group->cValue)
             continue;
         if (!lSummary && !last)
@@ -160,7 +160,7 @@ void TReport::printTotals()
     for (const auto& column : aColumns)
         if (column->lTotal)
             sayInBand(nRow, column->nCol, column->nSize,
-                      common::transform(dbf::Value(column->nTotal), column->aPicture.empty() ? std::string()
+                      common::transform(bora::Value(column->nTotal), column->aPicture.empty() ? std::string()
                                                                                               : column->aPicture.front()),
                       column->aFont.empty() ? 1 : column->aFont.front()(), 0, kAlignRight);
     EndLine();
@@ -171,7 +171,7 @@ void TReport::addToTotals()
     for (auto& column : aColumns) {
         if (!column->lTotal || column->aLine.empty())
             continue;
-        const dbf::Value value = column->aLine.front()();
+        const bora::Value value = column->aLine.front()();
         if (value.isNumber())
             column->nTotal += value.number();
     }
@@ -228,7 +228,7 @@ void TReport::run(const ReportEvents& events)
         events.bInit();
     bGoTop();
     for (auto& group : aGroups)
-        group->cValue = group->bGroup ? group->bGroup() : dbf::Value();
+        group->cValue = group->bGroup ? group->bGroup() : bora::Value();
     if (saved != 0) {
         do {
             if (events.bWhile && !events.bWhile())

@@ -7,7 +7,7 @@
 namespace bora::common {
 namespace {
 
-using dbf::Value;
+using bora::Value;
 
 TEST(MKSTR, WritesLiterals)
 {
@@ -17,7 +17,7 @@ TEST(MKSTR, WritesLiterals)
         {Value("   "), "\"\""},
         {Value(0), "\"\""},
         {Value(false), "\"\""},
-        {Value(dbf::Date()), "\"\""},
+        {Value(bora::Date()), "\"\""},
         {Value(), "\"\""},
         // Texts.
         {Value("abc"), "\"abc\""},
@@ -28,7 +28,7 @@ TEST(MKSTR, WritesLiterals)
         {Value("\""), "[\"]"},
         {Value("a\"b\"c"), "\"a\" + [\"] + \"b\" + [\"] + \"c\""},
         // Dates and numbers.
-        {Value(*dbf::Date::fromYmd(2026, 3, 7)), "CTOD( \"07/03/2026\" )"},
+        {Value(*bora::Date::fromYmd(2026, 3, 7)), "CTOD( \"07/03/2026\" )"},
         {Value(12), "12"},
         {Value(-3.5), "-3.5"},
         {Value::fieldNumber(12.5, 10, 2), "12.50"},

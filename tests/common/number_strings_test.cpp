@@ -7,7 +7,7 @@
 namespace bora::common {
 namespace {
 
-using dbf::Value;
+using bora::Value;
 
 TEST(DigitMask, GroupsNinesByThree)
 {

@@ -9,7 +9,7 @@
 namespace bora::common {
 namespace {
 
-using dbf::Value;
+using bora::Value;
 
 struct NumberCase {
     const char* picture;
@@ -133,8 +133,8 @@ TEST(Transform, TextsThroughTemplates)
 
 TEST(Transform, DatesLogicalsAndNil)
 {
-    EXPECT_EQ(transform(Value(*dbf::Date::fromYmd(2026, 12, 5)), "@E"), "05/12/2026");
-    EXPECT_EQ(transform(Value(dbf::Date()), "@Z"), "  /  /    ");
+    EXPECT_EQ(transform(Value(*bora::Date::fromYmd(2026, 12, 5)), "@E"), "05/12/2026");
+    EXPECT_EQ(transform(Value(bora::Date()), "@Z"), "  /  /    ");
     EXPECT_EQ(transform(Value(true), ""), "T");
     EXPECT_EQ(transform(Value(false), ""), "F");
     EXPECT_EQ(transform(Value(), "@!"), "");

@@ -119,7 +119,7 @@ TEST(ISTIME, TableOfTimes)
     }
 }
 
-dbf::Date ymd(int y, int m, int d) { return *dbf::Date::fromYmd(y, m, d); }
+bora::Date ymd(int y, int m, int d) { return *bora::Date::fromYmd(y, m, d); }
 
 TEST(ISLEAP, YearsAndDates)
 {
@@ -142,12 +142,12 @@ TEST(MDAYS, LengthOfEachMonth)
     EXPECT_EQ(MDAYS(ymd(1900, 2, 1)), 28);
     EXPECT_EQ(MDAYS(ymd(2000, 2, 28)), 29);
     EXPECT_EQ(MDAYS(ymd(2024, 2, 10)), 29);
-    EXPECT_EQ(MDAYS(dbf::Date()), 0);
+    EXPECT_EQ(MDAYS(bora::Date()), 0);
 }
 
 TEST(MDAYS, GivesTheEndOfTheMonth)
 {
-    const dbf::Date d = ymd(2024, 2, 10);
+    const bora::Date d = ymd(2024, 2, 10);
     EXPECT_EQ(d.addDays(MDAYS(d) - d.day()), ymd(2024, 2, 29));
 }
 

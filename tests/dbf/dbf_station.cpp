@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A second workstation for the concurrency tests: runs table commands read from stdin and
 // answers each with one line on stdout. Every wait in it is bounded.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/workspace/workspace.h"
 
 #include <chrono>
@@ -13,8 +13,8 @@
 
 namespace {
 
-using bora::dbf::Error;
-using bora::dbf::Value;
+using bora::Error;
+using bora::Value;
 using bora::dbf::workspace::WorkArea;
 using bora::dbf::workspace::Workspace;
 using Clock = std::chrono::steady_clock;

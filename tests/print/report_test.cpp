@@ -5,7 +5,7 @@
 #include "print/t_report.h"
 
 #include "data/access/current_workspace.h"
-#include "dbf/core/date.h"
+#include "core/date.h"
 #include "dbf/workspace/workspace.h"
 
 #include <QStringList>
@@ -14,20 +14,20 @@
 namespace bora::test {
 namespace {
 
-using dbf::Value;
+using bora::Value;
 using print::TReport;
 
 struct Item {
     std::string code;
     double amount;
-    dbf::Date date;
+    bora::Date date;
 };
 
 std::vector<Item> items(int count)
 {
     std::vector<Item> result;
     for (int i = 1; i <= count; ++i)
-        result.push_back({"ART" + std::to_string(i), i * 1.5, *dbf::Date::fromYmd(2017, 1, 1 + i % 28)});
+        result.push_back({"ART" + std::to_string(i), i * 1.5, *bora::Date::fromYmd(2017, 1, 1 + i % 28)});
     return result;
 }
 
@@ -83,7 +83,7 @@ TEST_F(Report, EmptyListPrintsOnePageWithHeaderAndColumnTitles)
     EXPECT_EQ(pdf.pageCount, 1);
     const QStringList words = texts(pdf.words);
     EXPECT_TRUE(words.contains(QStringLiteral("ELENCO"))) << words.join(u' ').toStdString();
-    EXPECT_TRUE(words.contains(QString::fromStdString(dbf::Date::today().toText())));
+    EXPECT_TRUE(words.contains(QString::fromStdString(bora::Date::today().toText())));
     EXPECT_TRUE(words.contains(QStringLiteral("PAG.")));
     EXPECT_TRUE(words.contains(QStringLiteral("CODICE")));
     EXPECT_TRUE(words.contains(QStringLiteral("IMPORTO")));

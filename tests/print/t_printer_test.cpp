@@ -4,7 +4,7 @@
 #include "print/print_fixture.h"
 #include "print/text_grid.h"
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/print/preview_window.h"
 #include "support/scripted_user.h"
@@ -97,7 +97,7 @@ TEST_F(Job, PageHeaderAndFooterSitOnTheirRows)
     const PdfWord title = pdf.find(QStringLiteral("TITOLO")).at(0);
     EXPECT_NEAR(gridColumnOf(pdf, title.xMin), 1.0, 0.2);
     EXPECT_NEAR(gridRowOf(pdf, title.yMin), 1.0, 0.3);
-    const PdfWord date = pdf.find(QString::fromStdString(dbf::Date::today().toText())).at(0);
+    const PdfWord date = pdf.find(QString::fromStdString(bora::Date::today().toText())).at(0);
     EXPECT_NEAR(gridColumnOf(pdf, (date.xMin + date.xMax) / 2), 40.0, 0.2);
     const auto sevens = pdf.find(QStringLiteral("7"));
     ASSERT_EQ(sevens.size(), 2u);

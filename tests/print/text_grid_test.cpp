@@ -3,7 +3,7 @@
 #include "print/print_fixture.h"
 #include "print/text_grid.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -71,7 +71,7 @@ void press(QDialog& dialog, int id);                          // clicks a button
 void pickEntry(QDialog& dialog, int id, const QString& text); // selects a combo entry by text
 void tick(QDialog& dialog, int id, bool checked);             // check box or radio button
 
-// The system's Windows-1252 text (as bora::dbf::ansi yields it) as Qt text, for expected captions.
+// The system's Windows-1252 text (as bora::ansi yields it) as Qt text, for expected captions.
 QString qt(const std::string& ansiText);
 
 } // namespace bora::test

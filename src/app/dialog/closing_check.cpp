@@ -2,7 +2,7 @@
 // The closing check of dialogs and the validity check of their controls.
 #include "app/dialog/conventions.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
 #include <QPointer>

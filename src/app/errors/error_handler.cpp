@@ -2,7 +2,7 @@
 // Shows the handler's messages, offers the e-mail report and ends the program on fatal errors.
 #include "app/errors/error_handler.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 #include "kit/text/text_codec.h"
 
@@ -36,7 +36,7 @@ void fatal(const std::string& technical, const std::string& question)
     programEnd()();
 }
 
-ErrorOutcome handle(const dbf::ErrorInfo& info, const std::source_location& where)
+ErrorOutcome handle(const bora::ErrorInfo& info, const std::source_location& where)
 {
     const std::string technical = ERRORMESSAGE(info, where);
     const ErrorDecision decision = decideError(info, technical);
@@ -57,16 +57,16 @@ ErrorOutcome handle(const dbf::ErrorInfo& info, const std::source_location& wher
 }
 
 // A programming error outside the engine: no subsystem, no codes, the text of the exception.
-dbf::ErrorInfo programmingError(std::string description)
+bora::ErrorInfo programmingError(std::string description)
 {
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.description = std::move(description);
     return info;
 }
 
 } // namespace
 
-ErrorOutcome handleError(const dbf::Error& error)
+ErrorOutcome handleError(const bora::Error& error)
 {
     return handle(error.info(), error.where());
 }
@@ -77,10 +77,10 @@ ErrorOutcome handleCurrentException(std::source_location where)
         throw;
     } catch (const Interruption&) {
         return ErrorOutcome::Interrupt;
-    } catch (const dbf::Error& e) {
+    } catch (const bora::Error& e) {
         return handleError(e);
     } catch (const std::exception& e) {
-        return handle(programmingError(dbf::ansi(e.what())), where);
+        return handle(programmingError(bora::ansi(e.what())), where);
     } catch (...) {
         return handle(programmingError("unknown exception"), where);
     }
@@ -117,7 +117,7 @@ std::string errorReportUrl(const std::string& programPath, const std::string& te
 {
     // Every character outside the unreserved set is escaped, so "&", "#" and "%" in the message
     // reach the mail program as themselves; the line breaks become %0D%0A.
-    const std::string body = dbf::ansiToUtf8(errorReportBody(programPath, technicalMessage));
+    const std::string body = bora::ansiToUtf8(errorReportBody(programPath, technicalMessage));
     const QByteArray encoded = QUrl::toPercentEncoding(QString::fromUtf8(body.data(), qsizetype(body.size())));
     return "mailto:?subject=Rapporto%20di%20errore&body=" + encoded.toStdString();
 }

@@ -17,9 +17,9 @@ namespace bora::app {
 // - DefaultValue: nothing; the caller takes the default result.
 // - Fatal: the technical message with the question "Inviare rapporto di errore via email?"; on OK
 //   the mail program is asked to open the report; then the program ends (see setProgramEnd).
-ErrorOutcome handleError(const dbf::Error& error);
+ErrorOutcome handleError(const bora::Error& error);
 
-// Handles the exception in flight (call from a catch block). A dbf::Error goes to handleError;
+// Handles the exception in flight (call from a catch block). A bora::Error goes to handleError;
 // any other exception is a programming error with no subsystem and takes the fatal row, named
 // after the routine at where.
 ErrorOutcome handleCurrentException(std::source_location where = std::source_location::current());

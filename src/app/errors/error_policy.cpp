@@ -5,10 +5,10 @@
 namespace bora::app {
 namespace {
 
-using dbf::ErrorInfo;
-namespace gencode = dbf::gencode;
-namespace oscode = dbf::oscode;
-namespace subcode = dbf::subcode;
+using bora::ErrorInfo;
+namespace gencode = bora::gencode;
+namespace oscode = bora::oscode;
+namespace subcode = bora::subcode;
 
 ErrorDecision interrupt(int row, std::string message)
 {
@@ -62,7 +62,7 @@ ErrorDecision decideError(const ErrorInfo& info, std::string_view technicalMessa
 
 std::string ERRORMESSAGE(const ErrorInfo& info, const std::source_location& where)
 {
-    std::string text = info.severity == dbf::Severity::Warning ? "Warning " : "Error ";
+    std::string text = info.severity == bora::Severity::Warning ? "Warning " : "Error ";
     text += info.subsystem.empty() ? "???" : info.subsystem;
     text += info.subCode != 0 ? "/" + std::to_string(info.subCode) : "/???";
     if (!info.description.empty())
@@ -76,7 +76,7 @@ std::string ERRORMESSAGE(const ErrorInfo& info, const std::source_location& wher
     return text;
 }
 
-std::string ERRORMESSAGE(const dbf::Error& error)
+std::string ERRORMESSAGE(const bora::Error& error)
 {
     return ERRORMESSAGE(error.info(), error.where());
 }

@@ -2,7 +2,7 @@
 // The decision table of the error handler: which outcome an error has and which text it shows.
 #pragma once
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <source_location>
 #include <string>
@@ -26,13 +26,13 @@ struct ErrorDecision {
 // Applies the handler's table in order; the first row that matches decides. The file name of
 // the error is shown in upper case. technicalMessage is the text of ERRORMESSAGE for the error,
 // used by rows 10 and 14.
-[[nodiscard]] ErrorDecision decideError(const dbf::ErrorInfo& info, std::string_view technicalMessage);
+[[nodiscard]] ErrorDecision decideError(const bora::ErrorInfo& info, std::string_view technicalMessage);
 
 // The technical message: "Error "/"Warning ", subsystem (or "???") "/" subsystem code (or "???"),
 // two blanks and the description, ": " and the file name or else the operation, then
 // ";Function: " routine "  Line: " line taken from where.
-[[nodiscard]] std::string ERRORMESSAGE(const dbf::ErrorInfo& info, const std::source_location& where);
-[[nodiscard]] std::string ERRORMESSAGE(const dbf::Error& error);
+[[nodiscard]] std::string ERRORMESSAGE(const bora::ErrorInfo& info, const std::source_location& where);
+[[nodiscard]] std::string ERRORMESSAGE(const bora::Error& error);
 
 // The question of row 14: the technical message followed by ";;Inviare rapporto di errore via email?".
 [[nodiscard]] std::string errorReportQuestion(std::string_view technicalMessage);

@@ -27,7 +27,7 @@ std::string textLiteral(const std::string& text)
     return out;
 }
 
-std::string numberLiteral(const dbf::Number& n)
+std::string numberLiteral(const bora::Number& n)
 {
     char buf[512];
     const auto res = n.hasField() && n.decimals > 0
@@ -38,14 +38,14 @@ std::string numberLiteral(const dbf::Number& n)
 
 } // namespace
 
-dbf::Value MKSTR(const dbf::Value& value)
+bora::Value MKSTR(const bora::Value& value)
 {
     if (value.isEmpty())
         return std::string("\"\"");
     switch (value.type()) {
-    case dbf::Value::Type::Text: return textLiteral(value.text());
-    case dbf::Value::Type::Date: return "CTOD( \"" + value.date().toText() + "\" )";
-    case dbf::Value::Type::Number: return numberLiteral(value.numberInfo());
+    case bora::Value::Type::Text: return textLiteral(value.text());
+    case bora::Value::Type::Date: return "CTOD( \"" + value.date().toText() + "\" )";
+    case bora::Value::Type::Number: return numberLiteral(value.numberInfo());
     default: return value;
     }
 }

@@ -2,7 +2,7 @@
 // Values written as the text of an expression that yields them, for search filters.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 namespace bora::common {
 
@@ -11,6 +11,6 @@ namespace bora::common {
 // bracket literals joined with " + " ("a" + ["] + "b"). A date gives CTOD( "dd/mm/yyyy" ); a number
 // its decimal digits without leading blanks (with the field's decimals when read from a field).
 // Any other value (true) is returned unchanged; every other result is a text.
-dbf::Value MKSTR(const dbf::Value& value);
+bora::Value MKSTR(const bora::Value& value);
 
 } // namespace bora::common

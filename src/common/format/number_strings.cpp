@@ -14,7 +14,7 @@ constexpr int kComputedWidth = 10;
 
 int normalisedWidth(int width) { return width == 20 ? kComputedWidth : width; }
 
-int wholeNumberWidth(const dbf::Value& value, std::optional<int> width)
+int wholeNumberWidth(const bora::Value& value, std::optional<int> width)
 {
     return normalisedWidth(width.value_or(integerWidth(value.numberInfo())));
 }
@@ -33,24 +33,24 @@ std::string digitMask(int digits)
     return mask;
 }
 
-int integerWidth(const dbf::Number& number)
+int integerWidth(const bora::Number& number)
 {
     if (!number.hasField())
         return kComputedWidth;
     return number.decimals > 0 ? number.width - number.decimals - 1 : number.width;
 }
 
-std::string NSTR(const dbf::Value& value, std::optional<int> width)
+std::string NSTR(const bora::Value& value, std::optional<int> width)
 {
     return transform(value, "@E " + digitMask(wholeNumberWidth(value, width)));
 }
 
-std::string ZSTR(const dbf::Value& value, std::optional<int> width)
+std::string ZSTR(const bora::Value& value, std::optional<int> width)
 {
     return transform(value, "@ZE " + digitMask(wholeNumberWidth(value, width)));
 }
 
-std::string ENSTR(const dbf::Value& value, std::optional<int> width)
+std::string ENSTR(const bora::Value& value, std::optional<int> width)
 {
     int w;
     if (width) {

@@ -85,7 +85,7 @@ std::optional<std::string> numberText(double number, std::string_view tmpl, cons
 
 // The template that stands for a numeric picture without one: no thousands separators, the
 // field's own width and decimals, or 10 integer positions for a computed number.
-std::string implicitNumberTemplate(const dbf::Number& n)
+std::string implicitNumberTemplate(const bora::Number& n)
 {
     int integerWidth = 10;
     int decimals = 0;
@@ -101,7 +101,7 @@ std::string implicitNumberTemplate(const dbf::Number& n)
     return tmpl;
 }
 
-std::string transformNumber(const dbf::Number& n, const Picture& p)
+std::string transformNumber(const bora::Number& n, const Picture& p)
 {
     const std::string tmpl = p.hasTemplate() ? p.templateText() : implicitNumberTemplate(n);
     if (p.blankZero() && n.value == 0.0)
@@ -125,19 +125,19 @@ std::string transformText(const std::string& text, const Picture& p)
 
 } // namespace
 
-std::string transform(const dbf::Value& value, const Picture& picture)
+std::string transform(const bora::Value& value, const Picture& picture)
 {
     switch (value.type()) {
-    case dbf::Value::Type::Number: return transformNumber(value.numberInfo(), picture);
-    case dbf::Value::Type::Text: return transformText(value.text(), picture);
-    case dbf::Value::Type::Date: return value.date().toText();
-    case dbf::Value::Type::Logical: return value.logical() ? "T" : "F";
-    case dbf::Value::Type::Nil: break;
+    case bora::Value::Type::Number: return transformNumber(value.numberInfo(), picture);
+    case bora::Value::Type::Text: return transformText(value.text(), picture);
+    case bora::Value::Type::Date: return value.date().toText();
+    case bora::Value::Type::Logical: return value.logical() ? "T" : "F";
+    case bora::Value::Type::Nil: break;
     }
     return {};
 }
 
-std::string transform(const dbf::Value& value, std::string_view picture)
+std::string transform(const bora::Value& value, std::string_view picture)
 {
     return transform(value, Picture::parse(picture));
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/format/picture.h"
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <optional>
 #include <string>
@@ -23,8 +23,8 @@ namespace bora::common {
 //   positions) or the template's own character; the result has the template's length. Without
 //   a template the whole text is shown. '!' upper-cases letters.
 // Dates: "dd/mm/yyyy", the empty date "  /  /    ". Logicals: "T" or "F". Nil: "".
-std::string transform(const dbf::Value& value, const Picture& picture);
-std::string transform(const dbf::Value& value, std::string_view picture);
+std::string transform(const bora::Value& value, const Picture& picture);
+std::string transform(const bora::Value& value, std::string_view picture);
 
 // Reads back a number shown or typed under the picture: blanks, thousands marks and the
 // template's literal characters are skipped, the decimal mark ("," under E, else ".") is the

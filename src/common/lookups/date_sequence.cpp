@@ -8,19 +8,19 @@
 
 namespace bora::common {
 
-bool dateFitsNeighbours(dbf::Date date, std::optional<dbf::Date> previous, std::optional<dbf::Date> next)
+bool dateFitsNeighbours(bora::Date date, std::optional<bora::Date> previous, std::optional<bora::Date> next)
 {
-    const dbf::Date lower = previous.value_or(date);
-    const dbf::Date upper = next.value_or(date);
+    const bora::Date lower = previous.value_or(date);
+    const bora::Date upper = next.value_or(date);
     return lower <= date && date <= upper;
 }
 
-bool CHKDATA(bool isNew, dbf::Date date)
+bool CHKDATA(bool isNew, bora::Date date)
 {
     dbf::workspace::WorkArea& area = data::workspace().currentArea();
     const std::uint32_t current = area.recno();
-    std::optional<dbf::Date> previous;
-    std::optional<dbf::Date> next;
+    std::optional<bora::Date> previous;
+    std::optional<bora::Date> next;
 
     if (isNew) {
         area.goBottom();

@@ -2,7 +2,7 @@
 // CHKDATA: whether a document date fits between the dates of its neighbours in the document list.
 #pragma once
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <optional>
 
@@ -10,13 +10,13 @@ namespace bora::common {
 
 // The date fits when lower <= date <= upper, where a missing neighbour's bound is the date
 // itself (so it never refuses).
-bool dateFitsNeighbours(dbf::Date date, std::optional<dbf::Date> previous, std::optional<dbf::Date> next);
+bool dateFitsNeighbours(bora::Date date, std::optional<bora::Date> previous, std::optional<bora::Date> next);
 
 // On the current table of the program's workspace, in its current order (the document list):
 // - new document: the neighbour before is the last record; there is none after;
 // - existing document: the neighbours are the records before and after the current one.
 // Their DATA fields bound the date (ends included). The record pointer returns to the record
-// it was on. REQUIRES: a table with a DATA field in the current area; else bora::dbf::Error.
-bool CHKDATA(bool isNew, dbf::Date date);
+// it was on. REQUIRES: a table with a DATA field in the current area; else bora::Error.
+bool CHKDATA(bool isNew, bora::Date date);
 
 } // namespace bora::common

@@ -12,7 +12,7 @@
 
 namespace bora::common {
 
-using dbf::Value;
+using bora::Value;
 using dbf::expr::Environment;
 
 namespace {

@@ -5,24 +5,24 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/text_case.h"
 
 namespace bora::common::lookup {
 
-using dbf::Value;
+using bora::Value;
 using dbf::workspace::WorkArea;
 
 WorkArea& requireArea(std::string_view alias)
 {
     if (WorkArea* area = data::workspace().area(alias))
         return *area;
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "BORA";
-    info.genCode = dbf::gencode::kArgument;
+    info.genCode = bora::gencode::kArgument;
     info.description = "Alias not open";
     info.operation = std::string(alias);
-    throw dbf::Error(info);
+    throw bora::Error(info);
 }
 
 bool isBlank(std::string_view text)
@@ -55,12 +55,12 @@ dbf::cdx::OrderSet& ordersOf(WorkArea& area)
 {
     if (dbf::cdx::OrderSet& orders = data::orderSet(area); orders.controlling() > 0)
         return orders;
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "BORA";
-    info.genCode = dbf::gencode::kArgument;
+    info.genCode = bora::gencode::kArgument;
     info.description = "No controlling index";
     info.operation = area.alias();
-    throw dbf::Error(info);
+    throw bora::Error(info);
 }
 
 } // namespace
@@ -110,9 +110,9 @@ double numberOf(const Value& value)
     return value.isNumber() ? value.number() : 0.0;
 }
 
-dbf::Date dateOf(const Value& value)
+bora::Date dateOf(const Value& value)
 {
-    return value.isDate() ? value.date() : dbf::Date();
+    return value.isDate() ? value.date() : bora::Date();
 }
 
 bool logicalOf(const Value& value)

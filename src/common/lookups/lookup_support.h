@@ -2,7 +2,7 @@
 // What the business lookups share: the open lookup aliases, seek keys and short-lived tables.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/workspace/work_area.h"
 
 #include <optional>
@@ -25,7 +25,7 @@ inline constexpr std::string_view kProduct = "P";
 inline constexpr std::string_view kService = "S";
 
 // The work area open under alias in the program's workspace. An alias that is not open is a
-// programming error: throws bora::dbf::Error for the error handler.
+// programming error: throws bora::Error for the error handler.
 dbf::workspace::WorkArea& requireArea(std::string_view alias);
 
 // True for an empty (or blank) text: no name, no code.
@@ -50,17 +50,17 @@ void restrictToKey(dbf::workspace::WorkArea& area, std::string_view key);
 // Seeks key in the area of alias and returns the field's value there; nil when the key is not
 // found (textOf and the others turn it into the empty value). The current work area is selected again afterwards; the record
 // position of the alias moves.
-dbf::Value seekField(std::string_view alias, std::string_view key, std::string_view field);
+bora::Value seekField(std::string_view alias, std::string_view key, std::string_view field);
 // The same, with nullopt when the key is not found.
-std::optional<dbf::Value> findField(std::string_view alias, std::string_view key, std::string_view field);
+std::optional<bora::Value> findField(std::string_view alias, std::string_view key, std::string_view field);
 // Whether key is found in the area of alias.
 bool seekFound(std::string_view alias, std::string_view key);
 
 // Text, number, date and logical of a value, with the empty value for nil or another type.
-std::string textOf(const dbf::Value& value);
-double numberOf(const dbf::Value& value);
-dbf::Date dateOf(const dbf::Value& value);
-bool logicalOf(const dbf::Value& value);
+std::string textOf(const bora::Value& value);
+double numberOf(const bora::Value& value);
+bora::Date dateOf(const bora::Value& value);
+bool logicalOf(const bora::Value& value);
 
 // A table opened shared in the lowest free work area under a fresh alias, optionally with one
 // index file controlling, and closed again (with its locks) when the object goes. The current

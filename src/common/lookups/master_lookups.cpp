@@ -14,7 +14,7 @@ using namespace lookup;
 namespace {
 
 // A field of the master record named name in alias, or its blank value.
-dbf::Value byName(std::string_view alias, std::string_view name, std::string_view field)
+bora::Value byName(std::string_view alias, std::string_view name, std::string_view field)
 {
     requireArea(alias);
     if (isBlank(name))
@@ -23,7 +23,7 @@ dbf::Value byName(std::string_view alias, std::string_view name, std::string_vie
 }
 
 // A field of the price-list row code + product in alias; nil for no product or no code.
-dbf::Value byListRow(std::string_view alias, std::string_view code, std::string_view product,
+bora::Value byListRow(std::string_view alias, std::string_view code, std::string_view product,
                      std::string_view field)
 {
     requireArea(alias);

@@ -14,7 +14,7 @@ namespace bora::common {
 // and a product that is no product (empty, or a "---" header of a choice list) give the empty
 // value of the field: empty text, 0, false. Texts found come as stored, padded to the field
 // width.
-// An alias that is not open throws bora::dbf::Error (a programming error).
+// An alias that is not open throws bora::Error (a programming error).
 
 // Suppliers by name (FORNITORI_, key: the upper-cased name).
 std::string CODIFORN(std::string_view supplier);

@@ -9,7 +9,7 @@
 namespace bora::common {
 
 namespace fields = data::fields;
-using dbf::Value;
+using bora::Value;
 using namespace lookup;
 
 namespace {
@@ -98,7 +98,7 @@ double NUMEORDC(std::string_view orderCode)
     return numberOf(orderField(orderCode, fields::NUMERO));
 }
 
-dbf::Date DATAORDC(std::string_view orderCode)
+bora::Date DATAORDC(std::string_view orderCode)
 {
     return dateOf(orderField(orderCode, fields::DATA));
 }

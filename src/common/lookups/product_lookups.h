@@ -2,7 +2,7 @@
 // Lookups of products and services, of customer orders, and the default VAT rate.
 #pragma once
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace bora::common {
 // alias MAGAZZINO_ (index MAGAZZINO, key TIPO + upper-cased name), seeking the name first as a
 // product and then as a service: when both exist the service's value wins. An empty name or a
 // "---" header gives the empty value; so does a name found as neither. The rules of
-// master_lookups.h apply (alias not open: bora::dbf::Error; texts padded as stored).
+// master_lookups.h apply (alias not open: bora::Error; texts padded as stored).
 double PREZMAGA(std::string_view product);
 std::string DESCMAGA(std::string_view product);
 std::string UNITMAGA(std::string_view product);
@@ -27,7 +27,7 @@ double SCORMAGA(std::string_view product);
 
 // Customer orders by CODICE (alias ORDICLI_, index ORDICLI2); an empty code finds nothing.
 double NUMEORDC(std::string_view orderCode);
-dbf::Date DATAORDC(std::string_view orderCode);
+bora::Date DATAORDC(std::string_view orderCode);
 std::string CLIEORDC(std::string_view orderCode);
 double IVAORDC(std::string_view orderCode);
 

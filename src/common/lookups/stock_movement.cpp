@@ -12,7 +12,7 @@
 namespace bora::common {
 
 namespace fields = data::fields;
-using dbf::Value;
+using bora::Value;
 using namespace lookup;
 
 namespace {
@@ -69,7 +69,7 @@ void AGGMAG(std::string_view product, std::string_view description, std::string_
             terms = SupplierTerms{PREZLISF(supplierCode, product), IVALISF(supplierCode, product)};
         createProduct(area, product, description, unit, quantity, terms);
     }
-    area.putField(fields::AGGGIA, Value(dbf::Date::today()));
+    area.putField(fields::AGGGIA, Value(bora::Date::today()));
     area.commit();
     stock.close();
 }

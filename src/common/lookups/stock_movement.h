@@ -12,7 +12,7 @@ namespace bora::common {
 // as a product becomes a new product with that name, description and unit and the quantity as
 // its stock; with a supplier code it also takes the supplier's price and VAT rate from the
 // supplier's price list (PREZLISF, IVALISF through LISTFOR_). An empty name does nothing. Stock
-// may become negative. Errors (a disk error) propagate as bora::dbf::Error after the table has
+// may become negative. Errors (a disk error) propagate as bora::Error after the table has
 // been closed; the current work area stays.
 void AGGMAG(std::string_view product, std::string_view description, std::string_view unit, double quantity,
             std::string_view supplierCode = {});

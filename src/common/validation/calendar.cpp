@@ -6,9 +6,9 @@ namespace bora::common {
 
 bool ISLEAP(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-bool ISLEAP(dbf::Date date) { return ISLEAP(date.year()); }
+bool ISLEAP(bora::Date date) { return ISLEAP(date.year()); }
 
-int MDAYS(dbf::Date date)
+int MDAYS(bora::Date date)
 {
     switch (date.month()) {
     case 0: return 0;  // only the empty date has month 0

@@ -3,7 +3,7 @@
 #include "data/access/orders.h"
 
 #include "data/access/current_workspace.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/text_case.h"
 
 #include <map>
@@ -37,8 +37,8 @@ public:
 
 private:
     dbf::cdx::Order& m_order;
-    std::optional<dbf::Value> m_top;
-    std::optional<dbf::Value> m_bottom;
+    std::optional<bora::Value> m_top;
+    std::optional<bora::Value> m_bottom;
 };
 
 } // namespace
@@ -88,7 +88,7 @@ double TOTREC(bool mainOrder)
     const int use = mainOrder && orders.count() > 0 ? 1 : controlling;
     if (use == 0)
         return static_cast<double>(area.countVisible());
-    std::optional<dbf::Value> top, bottom;
+    std::optional<bora::Value> top, bottom;
     if (controlling > 0) {
         top = orders.order(controlling).topScope();
         bottom = orders.order(controlling).bottomScope();
@@ -104,12 +104,12 @@ bool ISDUP(const std::string& key)
     WorkArea& area = workspace().currentArea();
     dbf::cdx::OrderSet& orders = orderSet(area);
     if (orders.count() == 0) {
-        dbf::ErrorInfo info;
+        bora::ErrorInfo info;
         info.subsystem = "BORA";
-        info.genCode = dbf::gencode::kArgument;
+        info.genCode = bora::gencode::kArgument;
         info.description = "No index to search";
         info.operation = "ISDUP";
-        throw dbf::Error(info);
+        throw bora::Error(info);
     }
     const std::uint32_t recno = area.recno();
     const int controlling = orders.controlling();
@@ -122,7 +122,7 @@ bool ISDUP(const std::string& key)
         area.goTop();
         std::string upper = key;
         dbf::expr::upperAnsiInPlace(upper);
-        found = orders.seek(dbf::Value(upper));
+        found = orders.seek(bora::Value(upper));
     }
     orders.setControlling(controlling);
     area.goTo(recno);

@@ -8,7 +8,7 @@
 #include "data/access/drive_checks.h"
 #include "data/access/orders.h"
 #include "data/schema/schema_names.h"
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ constexpr auto kSilentRetry = std::chrono::seconds(3);
 
 // True when the handler turns the error into a network error (another workstation's mode or
 // append lock); the caller retries. Anything else is thrown on to the caller's recovery.
-bool isNetworkError(const dbf::Error& e)
+bool isNetworkError(const bora::Error& e)
 {
     if (app::decideError(e.info(), {}).outcome != app::ErrorOutcome::NetworkError)
         return false;
@@ -38,7 +38,7 @@ bool isNetworkError(const dbf::Error& e)
 
 std::string busyText()
 {
-    return dbf::ansi("Il sistema è momentaneamente occupato...");
+    return bora::ansi("Il sistema è momentaneamente occupato...");
 }
 
 // Runs attempt until it returns true: silently for 3 seconds, then behind the busy box.
@@ -65,7 +65,7 @@ bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenS
         workspace().open(table, spec, newArea);
         app::setNetworkError(false);
         return true;
-    } catch (const dbf::Error& e) {
+    } catch (const bora::Error& e) {
         if (!isNetworkError(e))
             throw;
         return false;
@@ -154,7 +154,7 @@ void DBAPP()
             area.append();
             app::setNetworkError(false);
             return true;
-        } catch (const dbf::Error& e) {
+        } catch (const bora::Error& e) {
             if (!isNetworkError(e))
                 throw;
             return false;
@@ -250,7 +250,7 @@ bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool w
     if (isNew) {
         DBAPP();
         if (withCode)
-            area.putField(fields::CODICE, dbf::Value(NEXTCODE()));
+            area.putField(fields::CODICE, bora::Value(NEXTCODE()));
     } else {
         DBLOCK(true);
         if (area.deleted())

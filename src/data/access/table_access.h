@@ -16,7 +16,7 @@ namespace bora::data {
 // opening, the wait box "E' in corso un'operazione di sistema..." (shared) or "Spegnere tutti i
 // terminali..." (exclusive, title "Attenzione") stays and the opening is retried, with the user
 // interface kept alive, until it succeeds. driver: empty for the one table driver.
-// Other failures (missing or damaged file) throw bora::dbf::Error for the caller's recovery.
+// Other failures (missing or damaged file) throw bora::Error for the caller's recovery.
 void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias = {},
             bool shared = true, bool readOnly = false);
 

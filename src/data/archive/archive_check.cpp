@@ -9,7 +9,7 @@
 #include "data/archive/maintenance.h"
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
 #include <fstream>
@@ -48,7 +48,7 @@ bool checkTables(std::span<const TableSpec> tables)
             rebuild = true;
         } else if (ISDBT(table.name) || NEEDUPD(table.name, table.fields)) {
             // Converting a table to the new structure is not done here: the check stops.
-            kit::POPMSG({.text = dbf::ansi("Struttura dell'archivio ") + std::string(table.name) + " non aggiornata.",
+            kit::POPMSG({.text = bora::ansi("Struttura dell'archivio ") + std::string(table.name) + " non aggiornata.",
                          .mode = 1});
             app::interruptOperation();
         }

@@ -7,7 +7,7 @@
 #include "data/access/table_access.h"
 #include "data/views/key_search.h"
 #include "data/views/views.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/text_case.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/controls/control.h"
@@ -41,7 +41,7 @@ std::string trimmedRight(std::string text)
 // dates as "dd/mm/yyyy" or 8 blanks.
 kit::BrowseCell listedCell(dbf::workspace::WorkArea& area)
 {
-    const dbf::Value value = area.fieldValue(g_listedField);
+    const bora::Value value = area.fieldValue(g_listedField);
     const dbf::table::FieldDef& def = area.field(g_listedField);
     switch (def.type) {
     case 'M': {
@@ -67,12 +67,12 @@ int listedFieldIndex(dbf::workspace::WorkArea& area, const std::string& name)
 {
     if (const auto index = area.fieldIndex(name))
         return *index;
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "BORA";
-    info.genCode = dbf::gencode::kArgument;
+    info.genCode = bora::gencode::kArgument;
     info.description = "No field " + name + " in " + area.alias();
     info.operation = "DBCOMBO";
-    throw dbf::Error(info);
+    throw bora::Error(info);
 }
 
 bool onFolderPage(const QWidget& widget)
@@ -105,7 +105,7 @@ void openCopy(const ComboArgs& args, const std::string& alias)
         ORDADD(args.indexFile);
     dbf::cdx::OrderSet& orders = orderSet(workspace().currentArea());
     if (!args.scope.empty() && orders.controlling() > 0)
-        orders.setScope(dbf::Value(args.scope), dbf::Value(args.scope));
+        orders.setScope(bora::Value(args.scope), bora::Value(args.scope));
     if (!args.conditionText.empty())
         DBSETVIEW(viewCondition(args.conditionText), args.conditionText, args.keyExpression, true, args.unique);
 }
@@ -225,7 +225,7 @@ QWidget* openComboList()
 void DBCOMBO(const ComboArgs& args)
 {
     kit::Control& field = *args.field;
-    const dbf::Value old = field.value();
+    const bora::Value old = field.value();
     const QRect geometry = listGeometry(args);
     field.widget()->setFocus();
 
@@ -242,7 +242,7 @@ void DBCOMBO(const ComboArgs& args)
         area.goTop();
         if (!wanted.empty() && orders.controlling() > 0) {
             dbf::expr::upperAnsiInPlace(wanted);
-            if (!orders.seek(dbf::Value(wanted)))
+            if (!orders.seek(bora::Value(wanted)))
                 area.goTop();
         }
         args.button->setEnabled(false);

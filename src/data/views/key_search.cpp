@@ -54,7 +54,7 @@ void KEYSEARCH(SearchBrowse& browse, int key, const std::string& prefix)
     else if (!search.buffer.empty())
         search.buffer.pop_back();
 
-    if (!orders.seek(dbf::Value(prefix + search.buffer))) {
+    if (!orders.seek(bora::Value(prefix + search.buffer))) {
         // A key that leads nowhere is forgotten; a shorter text found something before.
         if (printable)
             search.buffer.pop_back();

@@ -6,7 +6,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/expression.h"
 #include "dbf/expr/text_case.h"
 #include "dbf/workspace/workspace_environment.h"
@@ -48,7 +48,7 @@ std::vector<std::string> filesExceptView(OrderSet& orders, int areaNumber)
 
 // The controlling order's scopes; open ends without one.
 struct Scopes {
-    std::optional<dbf::Value> top, bottom;
+    std::optional<bora::Value> top, bottom;
 };
 Scopes scopesOf(OrderSet& orders)
 {
@@ -171,13 +171,13 @@ void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
         orders.createView(viewIndexFile(number), key, test, unique);
         orders.setScope(scopes.top, scopes.bottom);
         area.goTop();
-    } catch (const dbf::Error& e) {
+    } catch (const bora::Error& e) {
         // Leave the area with its own index files and no view before showing the error.
         try {
             reopen(orders, files);
             std::error_code ignored;
             std::filesystem::remove(viewIndexFile(number), ignored);
-        } catch (const dbf::Error&) {
+        } catch (const bora::Error&) {
         }
         app::handleError(e);
         app::interruptOperation();
@@ -193,7 +193,7 @@ void DBCLEARVIEW(bool keep)
         try {
             clearOnce(plan, keep);
             return;
-        } catch (const dbf::Error& e) {
+        } catch (const bora::Error& e) {
             app::handleError(e);
         }
     }

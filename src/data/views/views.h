@@ -13,7 +13,7 @@ namespace bora::data {
 using ViewCondition = std::function<bool()>;
 
 // The condition the list windows use: conditionText ".AND. !DELETED()" compiled in the current
-// work area, evaluated on its current record. Throws bora::dbf::Error when the text does not
+// work area, evaluated on its current record. Throws bora::Error when the text does not
 // compile.
 [[nodiscard]] ViewCondition viewCondition(const std::string& conditionText);
 

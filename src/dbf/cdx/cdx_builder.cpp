@@ -4,7 +4,7 @@
 #include "dbf/cdx/cdx_builder.h"
 
 #include "dbf/cdx/cdx_header.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cstring>

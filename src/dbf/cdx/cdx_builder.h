@@ -14,7 +14,7 @@ namespace bora::dbf::cdx {
 
 class CdxBuilder {
 public:
-    // REQUIRES: 1 <= keyLen <= 240. Throws bora::dbf::Error (argument) when the key and
+    // REQUIRES: 1 <= keyLen <= 240. Throws bora::Error (argument) when the key and
     // condition texts do not fit the header's expression pool.
     explicit CdxBuilder(TagSpec spec);
 
@@ -25,7 +25,7 @@ public:
 
     // Sorts the keys by (key, record) and writes the whole file, replacing any file at path.
     // A unique tag keeps only the first record (lowest number) of each key value.
-    // Throws bora::dbf::Error when the file cannot be created or written.
+    // Throws bora::Error when the file cannot be created or written.
     void write(const std::string& path, const io::FileOpener& opener = io::posixOpener());
 
 private:

@@ -2,7 +2,7 @@
 // Encoding and checking of tag headers; the stored form of expression texts.
 #include "dbf/cdx/cdx_header.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <cctype>
 #include <cstdio>

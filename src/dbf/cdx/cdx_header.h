@@ -24,7 +24,7 @@ struct TagHeader {
 // Writes the header into 1024 zeroed bytes. REQUIRES: both texts fit in the pool together.
 void encodeTagHeader(const TagHeader& header, std::uint8_t* bytes);
 
-// Reads a tag header found at `offset`. Throws bora::dbf::Error (corruption, naming the file)
+// Reads a tag header found at `offset`. Throws bora::Error (corruption, naming the file)
 // when the options, key length, root or expression pool are out of range. The directory header
 // (`directory` true) must carry the directory option and key length 10.
 TagHeader decodeTagHeader(const std::uint8_t* bytes, std::uint32_t offset, const std::string& fileName, bool directory);

@@ -52,7 +52,7 @@ public:
     using KindResolver = std::function<KeyKind(const TagSpec&)>;
 
     // Opens an index file and checks its file header, tag directory and tag header.
-    // Throws bora::dbf::Error: kOpen when the file cannot be opened, corruption (naming the file)
+    // Throws bora::Error: kOpen when the file cannot be opened, corruption (naming the file)
     // when any header is damaged.
     static std::unique_ptr<CdxIndex> open(const std::string& path, const Options& options, const KindResolver& kindOf);
 
@@ -63,7 +63,7 @@ public:
     const TagSpec& spec() const { return m_spec; }
     const std::string& path() const { return m_path; }
 
-    // Navigation. Every call sees the tag as the last writer left it. Throws bora::dbf::Error
+    // Navigation. Every call sees the tag as the last writer left it. Throws bora::Error
     // (corruption, naming the file) for damaged nodes: a pointer out of range, a loop, bad keys.
     [[nodiscard]] std::optional<KeyEntry> first();
     [[nodiscard]] std::optional<KeyEntry> last();
@@ -81,7 +81,7 @@ public:
 
     // Adds (key, recno); the key must be exactly keyLen bytes. Returns false when the entry is
     // there already, or when the tag is unique and holds the key for another record.
-    // Throws bora::dbf::Error on a read-only index, a lock time-out, or damage.
+    // Throws bora::Error on a read-only index, a lock time-out, or damage.
     [[nodiscard]] bool insert(std::string_view key, std::uint32_t recno);
     // Removes (key, recno); returns false when it is not there.
     [[nodiscard]] bool erase(std::string_view key, std::uint32_t recno);

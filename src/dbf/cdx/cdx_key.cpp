@@ -2,7 +2,7 @@
 // Key encodings of character, numeric, date and logical values.
 #include "dbf/cdx/cdx_key.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <bit>
 #include <cstring>

@@ -2,8 +2,8 @@
 // Index keys: the byte strings whose unsigned order is the order of the values they stand for.
 #pragma once
 
-#include "dbf/core/date.h"
-#include "dbf/core/value.h"
+#include "core/date.h"
+#include "core/value.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ enum class KeyKind { Character, Numeric, Date, Logical };
 // 0x20 for character and logical keys, 0x00 for numeric and date keys.
 std::uint8_t padByte(KeyKind kind);
 
-// The kind of a key value's type; throws bora::dbf::Error (argument) for nil.
+// The kind of a key value's type; throws bora::Error (argument) for nil.
 KeyKind keyKindOf(const Value& value);
 
 // Key length of a value's kind: text length for character keys, 8 for numbers and dates, 1 for logicals.
@@ -34,7 +34,7 @@ std::string dateKey(Date date);
 std::string characterKey(std::string_view text, std::size_t keyLen);
 
 // The full stored key of a value for a tag of that kind and length.
-// Throws bora::dbf::Error (argument) when the value's type does not match the kind.
+// Throws bora::Error (argument) when the value's type does not match the kind.
 std::string encodeKey(const Value& value, KeyKind kind, std::size_t keyLen);
 
 // The key a seek or a scope compares with: texts are not padded (the comparison covers their

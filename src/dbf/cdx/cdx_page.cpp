@@ -3,7 +3,7 @@
 // page from being followed.
 #include "dbf/cdx/cdx_page.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <bit>

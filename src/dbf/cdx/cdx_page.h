@@ -40,7 +40,7 @@ struct NodeCodec {
     std::string fileName;  // named in corruption errors
 };
 
-// Decodes the page read from `offset`. Throws bora::dbf::Error (corruption, naming the file and
+// Decodes the page read from `offset`. Throws bora::Error (corruption, naming the file and
 // the offset) for any field out of range: attributes, key count, bit widths, key slices outside
 // the page, entries out of order, record number 0, misaligned child pointers.
 Node decodeNode(const std::uint8_t* page, std::uint32_t offset, const NodeCodec& codec);

@@ -5,7 +5,7 @@
 
 #include "dbf/cdx/cdx_header.h"
 #include "dbf/cdx/cdx_index_session.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cstdio>

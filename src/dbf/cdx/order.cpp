@@ -2,7 +2,7 @@
 // Order: key evaluation through the compiled key expression, and scope bounds.
 #include "dbf/cdx/order.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 namespace bora::dbf::cdx {
 

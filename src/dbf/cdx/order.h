@@ -15,7 +15,7 @@ namespace bora::dbf::cdx {
 class Order {
 public:
     // Opens the index file at path and compiles its stored key and condition in env's area.
-    // Throws bora::dbf::Error: open failures, damaged files, expressions that do not compile.
+    // Throws bora::Error: open failures, damaged files, expressions that do not compile.
     Order(const std::string& path, RecordEnvironment& env, const CdxIndex::Options& options, bool maintained);
 
     const std::string& path() const { return m_index->path(); }

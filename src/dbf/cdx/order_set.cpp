@@ -5,7 +5,7 @@
 
 #include "dbf/cdx/cdx_builder.h"
 #include "dbf/cdx/cdx_header.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/workspace/deleted_switch.h"
 
 namespace bora::dbf::cdx {

@@ -2,7 +2,7 @@
 // The evaluator nodes and the pass that builds them from the parsed tree.
 #include "dbf/expr/compiler.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/expr_error.h"
 #include "dbf/expr/operators.h"
 #include "dbf/expr/registry.h"

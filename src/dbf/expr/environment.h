@@ -2,7 +2,7 @@
 // What an expression sees of the tables: fields of work areas, the deleted mark and the record number.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,7 @@ public:
 
     // The value of a resolved field in its area's current record: text padded to the field width,
     // a number carrying the field's width and decimals, a date (possibly empty), a logical.
-    // Memo fields give their text. May throw bora::dbf::Error (e.g. a read failure).
+    // Memo fields give their text. May throw bora::Error (e.g. a read failure).
     virtual Value fieldValue(FieldHandle field) = 0;
 
     // The deleted mark of the bound area's current record (false at end of file).

@@ -2,7 +2,7 @@
 // Compile errors carry the text and column so that a bad search text can be traced to its clause.
 #include "dbf/expr/expr_error.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <string>
 

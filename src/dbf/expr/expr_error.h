@@ -6,7 +6,7 @@
 
 namespace bora::dbf::expr {
 
-// Throws bora::dbf::Error with subsystem "EXPR", the given general code and the description
+// Throws bora::Error with subsystem "EXPR", the given general code and the description
 // "<message> at column <column> of \"<text>\""; the text is also the error's operation.
 [[noreturn]] void throwCompileError(int genCode, std::string_view text, int column, std::string_view message);
 

@@ -2,7 +2,7 @@
 // The public face of the expression engine: compile once, evaluate per record.
 #include "dbf/expr/expression.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/compiler.h"
 #include "dbf/expr/parser.h"
 

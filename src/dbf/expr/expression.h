@@ -2,7 +2,7 @@
 // A compiled xBase expression: the key of an index, the condition of a view or a search filter.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/expr/environment.h"
 
 #include <memory>
@@ -20,13 +20,13 @@ public:
     // Compiles `text`. Fields and aliases are resolved through `env` now, functions through the
     // registry now (register program functions before compiling what calls them). `env` may be
     // null for a text that refers to no field.
-    // Throws bora::dbf::Error, subsystem "EXPR": gencode::kSyntax for malformed text,
+    // Throws bora::Error, subsystem "EXPR": gencode::kSyntax for malformed text,
     // kNoVariable for an unknown field or alias, kNoFunction for an unknown function, kArgument
     // for a wrong number of arguments; the description gives the text and the 1-based column.
     static Expression compile(std::string_view text, Environment* env);
 
     // Evaluates against `env` (the environment given to compile, see Environment).
-    // Throws bora::dbf::Error, subsystem "EXPR", gencode::kArgument when an operator or function
+    // Throws bora::Error, subsystem "EXPR", gencode::kArgument when an operator or function
     // meets a value of the wrong type; errors of the environment and of program functions pass.
     Value evaluate(Environment& env) const;
 

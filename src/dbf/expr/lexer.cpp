@@ -2,7 +2,7 @@
 // The tokeniser. Brackets always delimit text: the language has no arrays to subscript.
 #include "dbf/expr/lexer.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/expr_error.h"
 
 #include <array>

@@ -36,7 +36,7 @@ struct Token {
 };
 
 // Tokenises the whole text, ending with an End token.
-// Throws bora::dbf::Error (gencode::kSyntax) at the first character that starts no token.
+// Throws bora::Error (gencode::kSyntax) at the first character that starts no token.
 std::vector<Token> tokenize(std::string_view text);
 
 // How a token is shown in messages: "\"->\"", "the name CLIENTE", "the end of the text".

@@ -2,7 +2,7 @@
 // Operator semantics follow the xBase rules with non-exact text comparison.
 #include "dbf/expr/operators.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cmath>

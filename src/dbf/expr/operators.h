@@ -2,7 +2,7 @@
 // The operators of the expression language on values: arithmetic, joining texts, comparisons.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/expr/ast.h"
 
 namespace bora::dbf::expr {
@@ -20,7 +20,7 @@ namespace bora::dbf::expr {
 //      logicals (.F. before .T.)
 //   $  the left text occurs in the right one (an empty left text does not)
 // Nil equals Nil and differs from anything else under = == !=.
-// Throws bora::dbf::Error (subsystem "EXPR", gencode::kArgument) for operands of other types.
+// Throws bora::Error (subsystem "EXPR", gencode::kArgument) for operands of other types.
 Value applyBinary(Op op, const Value& left, const Value& right);
 
 // Unary minus and plus (numbers) and .NOT. (logicals). Throws as applyBinary.

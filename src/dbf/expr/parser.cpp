@@ -2,7 +2,7 @@
 // Recursive-descent parser, one function per precedence level.
 #include "dbf/expr/parser.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/expr_error.h"
 #include "dbf/expr/lexer.h"
 

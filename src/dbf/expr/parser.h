@@ -21,7 +21,7 @@ namespace bora::dbf::expr {
 //   literals, names, ALIAS -> name, calls, parentheses
 // Names and keywords are case-insensitive; a name followed by "(" is a call, whose arguments
 // may be left out ("F( a, , c )": the omitted one is a Nil node).
-// Throws bora::dbf::Error (gencode::kSyntax) with the column and an "expected ... after ..."
+// Throws bora::Error (gencode::kSyntax) with the column and an "expected ... after ..."
 // message.
 std::unique_ptr<Node> parse(std::string_view text);
 

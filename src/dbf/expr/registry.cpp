@@ -2,7 +2,7 @@
 // Looks functions up by name: the sorted built-in table, then the program's registrations.
 #include "dbf/expr/registry.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/builtins/builtin_table.h"
 #include "dbf/expr/text_case.h"
 

@@ -2,7 +2,7 @@
 // Functions an expression may call: the built-ins and those the program registers by name.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/expr/environment.h"
 
 #include <functional>
@@ -36,7 +36,7 @@ void registerFunction(std::string_view name, int minArgs, int maxArgs, Function 
 // the life of the process.
 const FunctionInfo* findFunction(std::string_view name);
 
-// Throws the evaluation error for a bad argument: bora::dbf::Error, subsystem "EXPR",
+// Throws the evaluation error for a bad argument: bora::Error, subsystem "EXPR",
 // gencode::kArgument, with a description naming the function.
 [[noreturn]] void throwArgumentError(std::string_view function, std::string_view what);
 

@@ -2,7 +2,7 @@
 // Fault injection for tests: failures come from a shared plan, not from real disks.
 #include "dbf/io/faulty_file.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 namespace bora::dbf::io {
 namespace {

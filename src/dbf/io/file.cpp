@@ -2,7 +2,7 @@
 // The parts of File common to every implementation: bounded lock waits and exact reads.
 #include "dbf/io/file.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <thread>
 

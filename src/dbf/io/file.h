@@ -20,7 +20,7 @@ enum class OpenMode {
 };
 
 // One open file description. Every method that fails for an operating-system reason throws
-// bora::dbf::Error through throwOsError with the file name and operation; lock refusals are
+// bora::Error through throwOsError with the file name and operation; lock refusals are
 // ordinary results. Locks belong to this object alone (open-file-description locks): another
 // File on the same path, in this process or another, conflicts with them, and they vanish when
 // this object is destroyed.

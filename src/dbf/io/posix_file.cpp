@@ -2,7 +2,7 @@
 // POSIX implementation of File: pread/pwrite and fcntl F_OFD_SETLK/F_OFD_GETLK.
 #include "dbf/io/posix_file.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <cerrno>
 #include <fcntl.h>

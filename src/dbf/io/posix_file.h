@@ -8,7 +8,7 @@ namespace bora::dbf::io {
 
 class PosixFile final : public File {
 public:
-    // Throws bora::dbf::Error (gencode kOpen or kCreate) when the file cannot be opened.
+    // Throws bora::Error (gencode kOpen or kCreate) when the file cannot be opened.
     PosixFile(std::string path, OpenMode mode);
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;

@@ -2,7 +2,7 @@
 // Memo blocks: reading with every pointer checked against the file, writing under the memo lock.
 #include "dbf/memo/memo_file.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/byte_order.h"
 #include "dbf/io/lock_layout.h"
 #include "dbf/memo/fpt_format.h"

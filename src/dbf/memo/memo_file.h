@@ -15,7 +15,7 @@ namespace bora::dbf::memo {
 class MemoFile {
 public:
     // Creates an empty memo file: FPT with block size 64 and next free block 8, or DBT with
-    // next free block 1. Throws bora::dbf::Error.
+    // next free block 1. Throws bora::Error.
     static std::unique_ptr<MemoFile> create(const io::FileOpener& opener, const std::string& path,
                                             table::MemoKind kind = table::MemoKind::Fpt);
     // Opens an existing memo file of kind (Fpt or Dbt) and checks its header (throwCorrupt).
@@ -37,7 +37,7 @@ public:
     // text) the text is appended and the old blocks are left to the next pack.
     // With shared true the allocation runs under the memo-file lock (waited for at most
     // lockTimeout) and the next-free pointer is re-read under it; a lock not obtained throws
-    // bora::dbf::Error (gencode kLock, canDefault). REQUIRES: the caller holds the record.
+    // bora::Error (gencode kLock, canDefault). REQUIRES: the caller holds the record.
     std::uint32_t write(std::uint32_t oldBlock, std::string_view text, bool shared);
 
     void sync() { m_file->sync(); }

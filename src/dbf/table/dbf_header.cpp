@@ -2,7 +2,7 @@
 // Parsing, validating and writing DBF headers.
 #include "dbf/table/dbf_header.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/byte_order.h"
 #include "dbf/table/dbf_format.h"
 

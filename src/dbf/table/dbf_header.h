@@ -2,7 +2,7 @@
 // The header of a DBF file as data: version, counts, lengths, code page and field list.
 #pragma once
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +48,7 @@ struct DbfHeader {
 
     // The header of a new empty table with these fields (0xF5 with memo fields, else 0x03),
     // Windows-1252 code page, today's date. Validates names, types, lengths and decimals and
-    // throws bora::dbf::Error (gencode kArgument) naming the bad field.
+    // throws bora::Error (gencode kArgument) naming the bad field.
     static DbfHeader forStructure(std::vector<FieldDef> fields, Date today);
 
     // Parses header bytes: the first 32 bytes, then the full header of headerLength bytes.

@@ -2,7 +2,7 @@
 // Opening, creating, reading and writing DBF tables, with share modes and byte-range locks.
 #include "dbf/table/dbf_table.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/byte_order.h"
 #include "dbf/io/lock_layout.h"
 #include "dbf/table/dbf_format.h"

@@ -30,7 +30,7 @@ std::string memoPathFor(const std::string& tablePath);
 class DbfTable {
 public:
     // Creates the table files (the memo file too when a field is M) and returns the DBF path.
-    // Existing files are overwritten. Throws bora::dbf::Error.
+    // Existing files are overwritten. Throws bora::Error.
     static std::string create(const io::FileOpener& opener, const std::string& path, std::vector<FieldDef> fields);
 
     // Opens the table (and its memo file). Shared: fails while another opening holds it
@@ -65,7 +65,7 @@ public:
     // record in error messages. Throws throwCorrupt on a damaged value.
     Value value(const RecordBuffer& buffer, int index, std::uint32_t recno);
     // Stores value in buffer; a memo is written to the memo file at once and the buffer gets
-    // its block. Throws bora::dbf::Error (gencode kArgument) on a wrong type or overflow.
+    // its block. Throws bora::Error (gencode kArgument) on a wrong type or overflow.
     void assign(RecordBuffer& buffer, int index, const Value& value);
 
     // Byte-range locks of the lock layout (ordinary results, never thrown for a refusal).

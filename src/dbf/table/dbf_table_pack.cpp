@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Packing: removing deleted records and rewriting the memo file compactly.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/byte_order.h"
 #include "dbf/table/dbf_format.h"
 #include "dbf/table/dbf_table.h"

@@ -2,7 +2,7 @@
 // Field encodings of DBF records: character, numeric, date, logical and memo references.
 #include "dbf/table/record_buffer.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // One record's bytes and the conversions between field bytes and Values.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/table/dbf_header.h"
 
 #include <cstdint>
@@ -48,7 +48,7 @@ Value decodeField(const FieldDef& field, std::string_view raw, const RecordSite&
 
 // The bytes of a C, N, D or L field for value. Text is padded or cut to the width; numbers are
 // right-aligned with the field's decimals, rounded half away from zero. A value of the wrong
-// type, or a number that does not fit, throws bora::dbf::Error (gencode kArgument). A nil
+// type, or a number that does not fit, throws bora::Error (gencode kArgument). A nil
 // value gives the blank field. REQUIRES: field.type is not 'M'.
 std::string encodeField(const FieldDef& field, const Value& value);
 

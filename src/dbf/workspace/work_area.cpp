@@ -2,7 +2,7 @@
 // WorkArea: the xBase record pointer, the record buffer and the lock rules over a DbfTable.
 #include "dbf/workspace/work_area.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/workspace/deleted_switch.h"
 
 namespace bora::dbf::workspace {

@@ -2,7 +2,7 @@
 // A numbered work area: one open table under an alias, its record pointer, buffer and locks.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/table/dbf_table.h"
 #include "dbf/workspace/record_hooks.h"
 

@@ -2,7 +2,7 @@
 // Workspace: opening tables into numbered areas, aliases, selection and closing.
 #include "dbf/workspace/workspace.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // WorkspaceEnvironment: field handles are (area number, field position).
 #include "dbf/workspace/workspace_environment.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 namespace bora::dbf::workspace {
 

@@ -126,12 +126,12 @@ void Control::bind(Binding binding)
     refresh();
 }
 
-dbf::Value Control::value() const
+bora::Value Control::value() const
 {
-    return m_binding ? m_binding->get() : dbf::Value();
+    return m_binding ? m_binding->get() : bora::Value();
 }
 
-void Control::setValue(const dbf::Value& v)
+void Control::setValue(const bora::Value& v)
 {
     if (m_binding)
         m_binding->set(v);
@@ -143,7 +143,7 @@ void Control::applyEntryMask()
     auto* edit = qobject_cast<QLineEdit*>(m_widget);
     if (!edit || !m_binding)
         return;
-    const dbf::Value v = value();
+    const bora::Value v = value();
     edit->setValidator(nullptr);
     edit->setInputMask(QString());
     if (v.isDate()) {
@@ -163,7 +163,7 @@ void Control::applyEntryMask()
 
 QString Control::editingText() const
 {
-    const dbf::Value v = value();
+    const bora::Value v = value();
     if (!v.isNumber())
         return formattedValue();
     if (v.number() == 0 && m_picture.blankZero())
@@ -178,7 +178,7 @@ QString Control::editingText() const
 
 QString Control::formattedValue() const
 {
-    const dbf::Value v = value();
+    const bora::Value v = value();
     if (v.isText())
         return toQt(v.text());
     if (v.isNumber())

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/format/picture.h"
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <QColor>
 #include <QObject>
@@ -36,15 +36,15 @@ enum class ControlKind {
 
 // The get/set pair over one variable of the editing function.
 struct Binding {
-    std::function<dbf::Value()> get;
-    std::function<void(const dbf::Value&)> set;
+    std::function<bora::Value()> get;
+    std::function<void(const bora::Value&)> set;
 };
 
 // Binding over a variable of one of the value types the editors use.
 Binding bindTo(std::string& variable);
 Binding bindTo(double& variable);
 Binding bindTo(int& variable);
-Binding bindTo(dbf::Date& variable);
+Binding bindTo(bora::Date& variable);
 Binding bindTo(bool& variable);
 
 class Control : public QObject {
@@ -75,8 +75,8 @@ public:
 
     void bind(Binding binding);
     bool isBound() const { return m_binding.has_value(); }
-    dbf::Value value() const;           // the bound variable (nil when unbound)
-    void setValue(const dbf::Value& v); // stores into the variable and redisplays
+    bora::Value value() const;           // the bound variable (nil when unbound)
+    void setValue(const bora::Value& v); // stores into the variable and redisplays
 
     // Shows the variable in the widget.
     void refresh();

@@ -43,13 +43,13 @@ bool isBlankDateText(const QString& text)
 
 // The date a date field shows: the empty date for the empty mask, nullopt for a date typed only
 // in part ("12/  /    ") or not valid.
-std::optional<dbf::Date> shownDate(const QString& text)
+std::optional<bora::Date> shownDate(const QString& text)
 {
     if (isBlankDateText(text))
-        return dbf::Date();
+        return bora::Date();
     if (text.trimmed().size() != qsizetype(std::char_traits<char>::length(kDatePicture)) || text.contains(QLatin1Char(' ')))
         return std::nullopt;
-    return dbf::Date::fromText(fromQt(text));
+    return bora::Date::fromText(fromQt(text));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void Control::refresh()
     if (!m_binding || !m_widget)
         return;
     m_refreshing = true;
-    const dbf::Value v = value();
+    const bora::Value v = value();
     QWidget* w = m_widget;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const QString text = m_editing ? editingText() : formattedValue();
@@ -91,14 +91,14 @@ void Control::store()
 {
     if (!m_binding || !m_widget)
         return;
-    const dbf::Value old = value();
+    const bora::Value old = value();
     const QString shown = displayedText();
     switch (m_kind) {
     case ControlKind::Edit:
         if (old.isNumber()) {
             if (const auto number = common::readNumber(fromQt(shown), m_picture)) {
-                const dbf::Number& info = old.numberInfo();
-                m_binding->set(dbf::Number{*number, info.width, info.decimals});
+                const bora::Number& info = old.numberInfo();
+                m_binding->set(bora::Number{*number, info.width, info.decimals});
             }
         } else if (old.isDate()) {
             if (const auto date = shownDate(shown))
@@ -174,7 +174,7 @@ bool Control::typedDateInvalid() const
 
 bool Control::numberTooBig() const
 {
-    const dbf::Value v = value();
+    const bora::Value v = value();
     return m_kind == ControlKind::Edit && v.isNumber() && m_picture.hasTemplate() &&
            !common::fitsPicture(v.number(), m_picture);
 }
@@ -208,13 +208,13 @@ void Control::setBackground(std::optional<QColor> colour)
 
 void Control::clearValue()
 {
-    const dbf::Value old = value();
+    const bora::Value old = value();
     if (old.isText())
         m_binding->set(std::string(old.text().size(), ' '));
     else if (old.isNumber())
-        m_binding->set(dbf::Number{0.0, old.numberInfo().width, old.numberInfo().decimals});
+        m_binding->set(bora::Number{0.0, old.numberInfo().width, old.numberInfo().decimals});
     else if (old.isDate())
-        m_binding->set(dbf::Date());
+        m_binding->set(bora::Date());
     else if (old.isLogical())
         m_binding->set(false);
     refresh();

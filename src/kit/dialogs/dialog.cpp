@@ -2,7 +2,7 @@
 // The editing dialog: controls by id in creation order and every close through the closing check.
 #include "kit/dialogs/dialog.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "kit/dialogs/dialog_template.h"
 
 namespace bora::kit {
@@ -13,13 +13,13 @@ Control& Dialog::define(int id)
 {
     QWidget* widget = controlById(*this, id);
     if (!widget) {
-        dbf::ErrorInfo info;
+        bora::ErrorInfo info;
         info.subsystem = "BORA";
-        info.genCode = dbf::gencode::kOpen;
+        info.genCode = bora::gencode::kOpen;
         info.description = "dialog template has no control " + std::to_string(id);
         info.fileName = objectName().toStdString();
         info.operation = "Dialog::define";
-        throw dbf::Error(std::move(info));
+        throw bora::Error(std::move(info));
     }
     // Defining a control again gives the same control, still at its first position.
     if (Control* existing = Control::of(widget))

@@ -27,7 +27,7 @@ public:
 
     // Gives the template control with that id its Control and appends it to aControls (a control
     // defined again is returned as it is).
-    // Throws bora::dbf::Error when the template has no such control (a programming error).
+    // Throws bora::Error when the template has no such control (a programming error).
     Control& define(int id);
 
     // Ends the dialog with result, subject to the closing check (as every close is).
@@ -36,7 +36,7 @@ public:
 };
 
 // Loads the template ":/dialogs/<resourceName>.ui" as a Dialog.
-// Throws bora::dbf::Error when the template is missing or is not a dialog.
+// Throws bora::Error when the template is missing or is not a dialog.
 std::unique_ptr<Dialog> loadDialog(const QString& resourceName, QWidget* parent = nullptr);
 
 } // namespace bora::kit

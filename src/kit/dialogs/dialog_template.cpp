@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/dialogs/dialog_template.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "kit/dialogs/dialog.h"
 
 #include <QAbstractButton>
@@ -22,13 +22,13 @@ namespace {
 
 [[noreturn]] void throwTemplateError(const QString& name, const char* what)
 {
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "BORA";
-    info.genCode = dbf::gencode::kOpen;
+    info.genCode = bora::gencode::kOpen;
     info.description = what;
     info.fileName = name.toStdString();
     info.operation = "loadDialogTemplate";
-    throw dbf::Error(std::move(info));
+    throw bora::Error(std::move(info));
 }
 
 // Builds the template's top-level dialog as our Dialog, so that every close passes its check.

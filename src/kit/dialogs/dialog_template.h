@@ -22,7 +22,7 @@ QPixmap bitmapResource(const QString& name);
 // Loads the template ":/dialogs/<resourceName>.ui" into a new dialog (a bora::kit::Dialog) whose
 // objectName is resourceName;
 // controls with a "bitmap" property show that bitmap.
-// Throws bora::dbf::Error when the template is missing or is not a dialog (a programming error).
+// Throws bora::Error when the template is missing or is not a dialog (a programming error).
 std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget* parent = nullptr);
 
 // The control of the dialog whose id property equals id, searching nested pages too; nullptr when absent.

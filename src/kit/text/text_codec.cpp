@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/text/text_codec.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 
 namespace bora::kit {
 
@@ -10,7 +10,7 @@ QString toQt(std::string_view ansiText)
     QString out;
     out.reserve(static_cast<qsizetype>(ansiText.size()));
     for (unsigned char c : ansiText)
-        out += QChar(static_cast<char16_t>(dbf::ansiToCodePoint(c)));
+        out += QChar(static_cast<char16_t>(bora::ansiToCodePoint(c)));
     return out;
 }
 
@@ -19,7 +19,7 @@ std::string fromQt(const QString& text)
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text)
-        out += dbf::codePointToAnsi(c.unicode());
+        out += bora::codePointToAnsi(c.unicode());
     return out;
 }
 

@@ -83,8 +83,8 @@ void store(WorkArea& area, const Settings& settings)
         if (area.deleted())
             area.recall();
     }
-    area.putField(fields::MITTENTE, dbf::Value(settings.sender));
-    area.putField(fields::ALIQIVA, dbf::Value(settings.rate));
+    area.putField(fields::MITTENTE, bora::Value(settings.sender));
+    area.putField(fields::ALIQIVA, bora::Value(settings.rate));
     area.commit();
     area.skip(0);
     area.unlockAll();

@@ -75,7 +75,7 @@ TEST(runEditor, ConfirmStoresWhatWasTypedInEveryKindOfControl)
     EXPECT_TRUE(editor.run());
     const Record& r = editor.rec;
     EXPECT_EQ(r.nom, "Rossi Mario" + std::string(19, ' '));
-    EXPECT_EQ(r.dat, *dbf::Date::fromYmd(2024, 12, 31));
+    EXPECT_EQ(r.dat, *bora::Date::fromYmd(2024, 12, 31));
     EXPECT_DOUBLE_EQ(r.imp, 1234.5);
     EXPECT_EQ(r.cfi, "RSSMRA80A01H501U");
     EXPECT_EQ(r.prv, "MI");
@@ -132,7 +132,7 @@ TEST(VALID2, TwoInvalidFieldsReportTheFirstInCreationOrderAndFocusIt)
     user.expectMessage("Data non valida.", QMessageBox::Ok);
     EXPECT_TRUE(editor.run());
     EXPECT_EQ(colourDuringMessage, QColor(255, 0, 0));
-    EXPECT_EQ(editor.rec.dat, *dbf::Date::fromYmd(2024, 2, 28));
+    EXPECT_EQ(editor.rec.dat, *bora::Date::fromYmd(2024, 2, 28));
 }
 
 TEST(VALID, CancelAsksOnlyAfterAChangeAndNoKeepsTheFocus)

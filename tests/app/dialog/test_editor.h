@@ -5,7 +5,7 @@
 #include "app/dialog/conventions.h"
 #include "app/dialog/editor.h"
 #include "app/dialog/lookup_field.h"
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace bora::app::testing {
 
 struct Record {
     std::string nom = std::string(30, ' ');
-    dbf::Date dat;
+    bora::Date dat;
     double imp = 0;
     std::string cfi = std::string(16, ' ');
     std::string prv = std::string(2, ' ');

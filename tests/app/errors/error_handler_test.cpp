@@ -34,15 +34,15 @@ struct EndRecorder {
     ProgramEnd m_previous;
 };
 
-dbf::Error ioError(int genCode, int osCode, const char* file, bool canDefault = false)
+bora::Error ioError(int genCode, int osCode, const char* file, bool canDefault = false)
 {
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "DBFCDX";
     info.genCode = genCode;
     info.osCode = osCode;
     info.fileName = file;
     info.canDefault = canDefault;
-    return dbf::Error(info);
+    return bora::Error(info);
 }
 
 // Closes what it opened when the exception passes, like every table guard.
@@ -59,7 +59,7 @@ TEST(recoverInto, InterruptShowsMessageUnwindsGuardsAndReturnsFailure)
     bool reachedEnd = false;
     const int result = recoverInto(-1, [&] {
         Guard guard{&closed};
-        throw ioError(dbf::gencode::kOpen, dbf::oscode::kFileNotFound, "clienti.dbf");
+        throw ioError(bora::gencode::kOpen, bora::oscode::kFileNotFound, "clienti.dbf");
         reachedEnd = true;
         return 7;
     });
@@ -75,14 +75,14 @@ TEST(recoverInto, SilentOutcomesShowNothing)
     test::ScriptedUser user; // any message fails the test
     setNetworkError(false);
     EXPECT_FALSE(recover([] {
-        throw ioError(dbf::gencode::kOpen, dbf::oscode::kSharingViolation, "CLIENTI.DBF", true);
+        throw ioError(bora::gencode::kOpen, bora::oscode::kSharingViolation, "CLIENTI.DBF", true);
     }));
     EXPECT_TRUE(networkError());
     setNetworkError(false);
-    EXPECT_FALSE(recover([] { throw ioError(dbf::gencode::kAppendLock, 0, "CLIENTI.DBF", true); }));
+    EXPECT_FALSE(recover([] { throw ioError(bora::gencode::kAppendLock, 0, "CLIENTI.DBF", true); }));
     EXPECT_TRUE(networkError());
     setNetworkError(false);
-    EXPECT_EQ(recoverInto(-1.0, []() -> double { throw ioError(dbf::gencode::kZeroDivision, 0, ""); }), -1.0);
+    EXPECT_EQ(recoverInto(-1.0, []() -> double { throw ioError(bora::gencode::kZeroDivision, 0, ""); }), -1.0);
     EXPECT_FALSE(networkError());
 }
 
@@ -91,13 +91,13 @@ TEST(handleError, FatalErrorOffersTheReportAndEndsTheProgramOnOk)
     MailCatcher mail;
     EndRecorder end;
     test::ScriptedUser user;
-    dbf::ErrorInfo info;
+    bora::ErrorInfo info;
     info.subsystem = "EXPR";
-    info.genCode = dbf::gencode::kNoFunction;
+    info.genCode = bora::gencode::kNoFunction;
     info.subCode = 1001;
     info.description = "Undefined function & more";
     info.operation = "PIPPO";
-    const dbf::Error error(info);
+    const bora::Error error(info);
     const std::string technical = ERRORMESSAGE(error);
     user.expectMessage(test::qt(technical + ";;Inviare rapporto di errore via email?").replace(';', '\n'),
                        QMessageBox::Ok);

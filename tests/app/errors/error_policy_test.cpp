@@ -7,10 +7,10 @@
 namespace bora::app {
 namespace {
 
-using dbf::ErrorInfo;
-namespace gencode = dbf::gencode;
-namespace oscode = dbf::oscode;
-namespace subcode = dbf::subcode;
+using bora::ErrorInfo;
+namespace gencode = bora::gencode;
+namespace oscode = bora::oscode;
+namespace subcode = bora::subcode;
 
 ErrorInfo info(int genCode, int subCode, int osCode, bool canDefault = false)
 {
@@ -101,7 +101,7 @@ TEST(ERRORMESSAGE, BuildsEachPartInOrder)
     EXPECT_EQ(ERRORMESSAGE(full, here), "Error DBFCDX/1012  Corruption detected: clienti.dbf" + fn + "  Line: " + line);
 
     ErrorInfo bare;
-    bare.severity = dbf::Severity::Warning;
+    bare.severity = bora::Severity::Warning;
     bare.operation = "DBAPPEND";
     EXPECT_EQ(ERRORMESSAGE(bare, here), "Warning ?\?\?/?\?\?: DBAPPEND" + fn + "  Line: " + line);
 
@@ -114,8 +114,8 @@ TEST(ERRORMESSAGE, NamesTheRoutineThatRaisedTheError)
     int line = 0;
     try {
         line = __LINE__ + 1;
-        dbf::throwCorrupt("CLIENTI.NTX", 0x1200, "bad node");
-    } catch (const dbf::Error& e) {
+        bora::throwCorrupt("CLIENTI.NTX", 0x1200, "bad node");
+    } catch (const bora::Error& e) {
         const std::string text = ERRORMESSAGE(e);
         EXPECT_EQ(text, "Error DBFCDX/1012  bad node: CLIENTI.NTX;Function: "
                         "bora::app::{anonymous}::ERRORMESSAGE_NamesTheRoutineThatRaisedTheError_Test::TestBody"

@@ -15,8 +15,8 @@
 
 using bora::common::CHKDATA;
 using bora::common::dateFitsNeighbours;
-using bora::dbf::Date;
-using bora::dbf::Value;
+using bora::Date;
+using bora::Value;
 namespace fields = bora::data::fields;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/expression.h"
 #include "dbf/workspace/workspace_environment.h"
 
@@ -64,8 +64,8 @@ TEST_F(ExpressionFunctions, PriceListAndRowSearchConditions)
 
 TEST_F(ExpressionFunctions, WrongArgumentsAreErrors)
 {
-    EXPECT_THROW(matching("TIPOMAGA( 1 ) = 'P'"), dbf::Error);
-    EXPECT_THROW(matching("INDETT( 'ORDICLID' )"), dbf::Error);
+    EXPECT_THROW(matching("TIPOMAGA( 1 ) = 'P'"), bora::Error);
+    EXPECT_THROW(matching("INDETT( 'ORDICLID' )"), bora::Error);
 }
 
 } // namespace

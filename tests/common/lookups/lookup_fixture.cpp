@@ -118,7 +118,7 @@ void LookupFixture::openAllAliases()
 void LookupFixture::fillSample()
 {
     namespace f = data::fields;
-    using dbf::Value;
+    using bora::Value;
     const auto yes = Value(true);
     const auto no = Value(false);
     fill(data::tables::FORNITORI,
@@ -162,7 +162,7 @@ void LookupFixture::fillSample()
           {{f::CODICE, code(2)}, {f::AGENTE, "alfa"}, {f::PROVVIG, 7}},
           {{f::CODICE, code(3)}, {f::AGENTE, "Beta"}, {f::PROVVIG, 3}}});
     fill(data::tables::ORDICLI,
-         {{{f::CODICE, code(1)}, {f::NUMERO, 7}, {f::DATA, *dbf::Date::fromYmd(2026, 3, 10)},
+         {{{f::CODICE, code(1)}, {f::NUMERO, 7}, {f::DATA, *bora::Date::fromYmd(2026, 3, 10)},
            {f::CLIENTE, "VERDI SNC"}, {f::ALIQIVA, 22}}});
     fill(data::tables::PARAMETRI, {{{f::MITTENTE, "Ditta"}, {f::ALIQIVA, 21}}});
     openAllAliases();

@@ -2,7 +2,7 @@
 // A temporary data folder with the program's tables built from the schema, for the lookup tests.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -15,7 +15,7 @@
 namespace bora::common::test {
 
 // Field name and value of one record to append.
-using Row = std::vector<std::pair<std::string_view, dbf::Value>>;
+using Row = std::vector<std::pair<std::string_view, bora::Value>>;
 
 // The data folder is the current folder while a test runs; every table opened by the test is
 // closed at its end. Deleted records are hidden, as the program runs.

@@ -5,7 +5,7 @@
 #include "common/lookups/lookup_fixture.h"
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 namespace bora::common {
 namespace {
@@ -111,9 +111,9 @@ TEST_F(MasterLookups, AliasNotOpenIsAnError)
     auto& ws = data::workspace();
     data::DBCLOSE("LISTCLI_");
     ws.select(3);
-    EXPECT_THROW((void)HALISTCLI(code(1), "Vite M6"), dbf::Error);
+    EXPECT_THROW((void)HALISTCLI(code(1), "Vite M6"), bora::Error);
     // Also when the argument would not need a seek.
-    EXPECT_THROW((void)HALISTCLI(code(1), ""), dbf::Error);
+    EXPECT_THROW((void)HALISTCLI(code(1), ""), bora::Error);
     EXPECT_EQ(ws.currentNumber(), 3);
 }
 

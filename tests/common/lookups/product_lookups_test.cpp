@@ -6,7 +6,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 namespace bora::common {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(ProductLookups, ProductsAndServices)
 TEST_F(ProductLookups, CustomerOrdersByCode)
 {
     EXPECT_EQ(NUMEORDC(code(1)), 7);
-    EXPECT_EQ(DATAORDC(code(1)), *dbf::Date::fromYmd(2026, 3, 10));
+    EXPECT_EQ(DATAORDC(code(1)), *bora::Date::fromYmd(2026, 3, 10));
     EXPECT_EQ(CLIEORDC(code(1)), padded("VERDI SNC", 35));
     EXPECT_EQ(IVAORDC(code(1)), 22);
     for (const std::string& missing : {code(2), std::string(10, ' '), std::string()}) {
@@ -87,9 +87,9 @@ TEST_F(EmptyFolder, DefaultRateIsZeroWithoutParametersRecord)
 TEST_F(ProductLookups, AliasNotOpenIsAnError)
 {
     data::DBCLOSE("MAGAZZINO_");
-    EXPECT_THROW((void)PREZMAGA("Vite M6"), dbf::Error);
+    EXPECT_THROW((void)PREZMAGA("Vite M6"), bora::Error);
     data::DBCLOSE("ORDICLI_");
-    EXPECT_THROW((void)CLIEORDC(code(1)), dbf::Error);
+    EXPECT_THROW((void)CLIEORDC(code(1)), bora::Error);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     struct Record {
         std::string codice, tipo, descriz, unita;
         double prezzo, aliqiva, giacenza;
-        dbf::Date agggia;
+        bora::Date agggia;
     };
     std::vector<Record> records(std::string_view name)
     {
@@ -57,7 +57,7 @@ TEST_F(StockMovement, KnownProductChangesItsStockAndMayGoNegative)
     ASSERT_EQ(vite.size(), 1u);
     EXPECT_EQ(vite[0].giacenza, -10);
     EXPECT_EQ(vite[0].descriz, "Vite");
-    EXPECT_EQ(vite[0].agggia, dbf::Date::today());
+    EXPECT_EQ(vite[0].agggia, bora::Date::today());
     // The lookups through MAGAZZINO_ see the change.
     EXPECT_EQ(GIACMAGA("Vite M6"), -10);
 }
@@ -84,7 +84,7 @@ TEST_F(StockMovement, ProductBoughtForTheFirstTimeTakesTheSupplierTerms)
     EXPECT_EQ(created[0].giacenza, 4);
     EXPECT_DOUBLE_EQ(created[0].prezzo, 30.0);
     EXPECT_EQ(created[0].aliqiva, 10);
-    EXPECT_EQ(created[0].agggia, dbf::Date::today());
+    EXPECT_EQ(created[0].agggia, bora::Date::today());
     EXPECT_EQ(TIPOMAGA("Trasporto"), "P");
 }
 

@@ -2,7 +2,7 @@
 // Two workstations on one data folder: this process and data_worker processes.
 #include "data/access/data_folder.h"
 #include "data/access/table_access.h"
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
 #include <QProcess>
@@ -108,9 +108,9 @@ TEST_F(Concurrency, HeldRecordLockMakesAppendWaitBehindBusyBox)
     ASSERT_TRUE(worker.ready());
     DBOPEN(true, "", "ARTICOLI");
     std::string seen;
-    releaseWhenWaitBoxShows(dbf::ansi("Il sistema è momentaneamente occupato..."), "RELEASE3", seen);
+    releaseWhenWaitBoxShows(bora::ansi("Il sistema è momentaneamente occupato..."), "RELEASE3", seen);
     DBAPP();
-    EXPECT_EQ(seen, dbf::ansi("Il sistema è momentaneamente occupato..."));
+    EXPECT_EQ(seen, bora::ansi("Il sistema è momentaneamente occupato..."));
     EXPECT_EQ(NEXTCODE(), "         2");
     EXPECT_EQ(kit::waitBox(), nullptr);
     worker.finish();

@@ -36,7 +36,7 @@ protected:
         auto& area = ws.open(name, {"", false, false});
         for (const char* code : codes) {
             area.append();
-            area.putField("CODICE", dbf::Value(std::string(code)));
+            area.putField("CODICE", bora::Value(std::string(code)));
             area.commit();
         }
         ws.close(area.number());

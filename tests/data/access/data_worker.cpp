@@ -60,7 +60,7 @@ int append(const std::string& table, int count)
     for (int i = 0; i < count; ++i) {
         data::DBAPP();
         const std::string code = data::NEXTCODE();
-        area.putField(data::fields::CODICE, dbf::Value(code));
+        area.putField(data::fields::CODICE, bora::Value(code));
         area.commit();
         area.unlockAll();
         std::cout << code << std::endl;

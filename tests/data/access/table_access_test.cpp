@@ -5,7 +5,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/data_folder.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 
@@ -136,10 +136,10 @@ TEST_F(TableAccess, MissingTableIsAnErrorForTheCallersRecovery)
     int osCode = 0;
     try {
         DBOPEN(true, "", "NONE");
-    } catch (const bora::dbf::Error& error) {
+    } catch (const bora::Error& error) {
         osCode = error.info().osCode;
     }
-    EXPECT_EQ(osCode, dbf::oscode::kFileNotFound);
+    EXPECT_EQ(osCode, bora::oscode::kFileNotFound);
 }
 
 TEST_F(TableAccess, NewFileNamesAreDatedAndDistinct)
@@ -158,7 +158,7 @@ TEST_F(TableAccess, SaveRecordCodesNewRecordsAndRecallsEditedOnes)
     makeTable({"         7"});
     DBOPEN(true, "", "ARTICOLI");
     auto& area = workspace().currentArea();
-    ASSERT_TRUE(saveRecord(true, [](auto& a) { a.putField("NOME", dbf::Value(std::string("VITE"))); }));
+    ASSERT_TRUE(saveRecord(true, [](auto& a) { a.putField("NOME", bora::Value(std::string("VITE"))); }));
     EXPECT_EQ(code(area), "         8");
     EXPECT_EQ(area.fieldValue("NOME").text().substr(0, 4), "VITE");
     EXPECT_FALSE(area.isFileLocked());
@@ -167,7 +167,7 @@ TEST_F(TableAccess, SaveRecordCodesNewRecordsAndRecallsEditedOnes)
     area.goTo(1);
     DBDEL();
     area.goTo(1);
-    ASSERT_TRUE(saveRecord(false, [](auto& a) { a.putField("NOME", dbf::Value(std::string("DADO"))); }));
+    ASSERT_TRUE(saveRecord(false, [](auto& a) { a.putField("NOME", bora::Value(std::string("DADO"))); }));
     EXPECT_FALSE(area.deleted());
     EXPECT_EQ(area.countVisible(), 2u);
     EXPECT_TRUE(area.lockedRecords().empty());
@@ -181,7 +181,7 @@ TEST_F(TableAccess, CountsAndDuplicatesFollowTheFirstIndexWithinTheScope)
     const char* names[] = {"vite", "dado", "VITONE", "bullone"};
     for (area.goTop(); !area.eof(); area.skip()) {
         DBLOCK(true);
-        area.putField("NOME", dbf::Value(std::string(names[area.recno() - 1])));
+        area.putField("NOME", bora::Value(std::string(names[area.recno() - 1])));
         area.commit();
     }
     area.unlockAll();
@@ -199,7 +199,7 @@ TEST_F(TableAccess, CountsAndDuplicatesFollowTheFirstIndexWithinTheScope)
     EXPECT_EQ(TOTREC(), 4.0);
 
     // The count takes the scope of the controlling order and applies it to the first index.
-    orders.setScope(dbf::Value(std::string("VIT")), dbf::Value(std::string("VIT")));
+    orders.setScope(bora::Value(std::string("VIT")), bora::Value(std::string("VIT")));
     EXPECT_EQ(TOTREC(), 2.0);
     EXPECT_EQ(TOTREC(false), 2.0);
     orders.setControlling(2); // no scope: every key of the first index counts

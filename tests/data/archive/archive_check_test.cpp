@@ -41,7 +41,7 @@ void addCustomers(std::initializer_list<const char*> names)
 {
     DBOPEN(true, {}, std::string(tables::CLIENTI));
     for (const char* name : names)
-        ASSERT_TRUE(saveRecord(true, [&](auto& a) { a.putField(fields::CLIENTE, dbf::Value(std::string(name))); }));
+        ASSERT_TRUE(saveRecord(true, [&](auto& a) { a.putField(fields::CLIENTE, bora::Value(std::string(name))); }));
     auto& area = workspace().currentArea();
     area.goTo(1);
     DBDEL();

@@ -60,7 +60,7 @@ protected:
         for (const auto& row : rows) {
             area.append();
             for (std::size_t i = 0; i < row.size(); ++i)
-                area.putField(fields[i], dbf::Value(row[i]));
+                area.putField(fields[i], bora::Value(row[i]));
             area.commit();
         }
         for (const auto& [file, key] : indexes)

@@ -71,7 +71,7 @@ TEST_F(Views, ClearingReturnsToTheOrderBeforeTheFirstViewWithTheScopes)
     auto& area = openCustomers({"ROSSI", "BIANCHI", "RICCI", "VERDI", "ROMANO"});
     auto& orders = orderSet(area);
     orders.setControlling(2);
-    orders.setScope(dbf::Value("R"), dbf::Value("R"));
+    orders.setScope(bora::Value("R"), bora::Value("R"));
 
     // The view takes the name key and the scopes.
     DBSETVIEW([&] { return text(area, "NOME") != "RICCI"; }, "", {}, true);

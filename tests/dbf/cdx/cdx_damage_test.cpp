@@ -3,7 +3,7 @@
 #include "dbf/cdx/cdx_index.h"
 
 #include "cdx_test_util.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/support/temp_dir.h"
 
 #include <gtest/gtest.h>

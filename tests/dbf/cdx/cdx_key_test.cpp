@@ -2,7 +2,7 @@
 // Key encodings: numeric and date keys as the published byte images, character keys padded.
 #include "dbf/cdx/cdx_key.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Compact leaves and interior nodes against the published worked example, and damaged pages.
 #include "dbf/cdx/cdx_page.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 

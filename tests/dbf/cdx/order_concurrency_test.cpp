@@ -3,7 +3,7 @@
 #include "dbf/cdx/order_set.h"
 
 #include "cdx_test_util.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/workspace.h"
 

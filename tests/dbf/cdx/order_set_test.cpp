@@ -4,7 +4,7 @@
 #include "dbf/cdx/order_set.h"
 
 #include "cdx_test_util.h"
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/deleted_switch.h"

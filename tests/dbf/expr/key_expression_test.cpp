@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "dbf/expr/expression.h"
 
 #include "test_environment.h"

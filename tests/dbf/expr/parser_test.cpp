@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dbf/expr/parser.h"
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 

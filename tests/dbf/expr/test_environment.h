@@ -2,7 +2,7 @@
 // An in-memory stand-in for the workspace: named areas of named fields, a deleted mark, a record number.
 #pragma once
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/expr/environment.h"
 #include "dbf/expr/expression.h"
 #include "dbf/expr/text_case.h"

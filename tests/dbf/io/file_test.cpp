@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // File: positioned I/O, open-file-description locks between two opens, fault injection.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/faulty_file.h"
 #include "dbf/io/lock_layout.h"
 #include "dbf/support/temp_dir.h"

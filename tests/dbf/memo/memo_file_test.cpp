@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Memo files: FPT block allocation and replacement, shared writers, dBASE III DBT tables.
-#include "dbf/core/ansi.h"
-#include "dbf/core/error.h"
+#include "core/ansi.h"
+#include "core/error.h"
 #include "dbf/memo/memo_file.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"

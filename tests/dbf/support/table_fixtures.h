@@ -2,7 +2,7 @@
 // Small tables for the engine tests: a structure with every field type, and byte helpers.
 #pragma once
 
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/table/dbf_header.h"
 #include "dbf/workspace/work_area.h"
 

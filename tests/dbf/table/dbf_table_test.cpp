@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // DBF files byte by byte: what create and append write, and which damage is refused on open.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/byte_order.h"
 #include "dbf/io/faulty_file.h"
 #include "dbf/support/table_fixtures.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes the table that python_check.py reads back with an independent DBF reader.
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "dbf/workspace/workspace.h"
 
 #include <iostream>

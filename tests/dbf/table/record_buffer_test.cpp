@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Field encodings: what each type writes and reads back, and which bytes are damage.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/table/record_buffer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Sharing modes and lock rules between real processes: this test and dbf_station helpers.
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/support/station.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"

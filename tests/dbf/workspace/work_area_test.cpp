@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // WorkArea: navigation with BOF/EOF, hidden deleted records, fields, writes, pack and hooks.
-#include "dbf/core/ansi.h"
-#include "dbf/core/error.h"
+#include "core/ansi.h"
+#include "core/error.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/deleted_switch.h"

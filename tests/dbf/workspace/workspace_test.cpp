@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Workspace: areas and aliases, the area guard, sharing modes and lock rules between two
 // workspaces of one process (each opening is its own lock owner, like a workstation).
-#include "dbf/core/error.h"
+#include "core/error.h"
 #include "dbf/io/faulty_file.h"
 #include "dbf/support/table_fixtures.h"
 #include "dbf/support/temp_dir.h"

@@ -50,9 +50,9 @@ struct CustomerTable {
             char name[16];
             std::snprintf(name, sizeof name, "REC%04d", i);
             area->append();
-            area->putField(0, dbf::Value(std::string(name)));
-            area->putField(1, dbf::Value(i * 1.5));
-            area->putField(2, dbf::Value(i % 2 == 1));
+            area->putField(0, bora::Value(std::string(name)));
+            area->putField(1, bora::Value(i * 1.5));
+            area->putField(2, bora::Value(i % 2 == 1));
         }
         area->commit();
         area->goTop();

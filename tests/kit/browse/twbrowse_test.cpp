@@ -141,7 +141,7 @@ TEST(TWBrowse, RefreshCurrentRedrawsTheRecordAndFindsItBeyondReadPages)
     GridFixture grid;
     dbf::workspace::WorkArea& area = *grid.table.area;
     area.goTo(1);
-    area.putField(0, dbf::Value(std::string("CAMBIATO")));
+    area.putField(0, bora::Value(std::string("CAMBIATO")));
     area.commit();
     grid.browse.refreshCurrent();
     EXPECT_EQ(grid.browse.model().data(grid.browse.model().index(0, 0)).toString(), "CAMBIATO  ");

@@ -18,7 +18,7 @@ namespace {
 struct Case {
     const char* name;
     const char* picture;
-    std::variant<std::string, double, dbf::Date> variable;
+    std::variant<std::string, double, bora::Date> variable;
     const char* keys;
     QString whileTyping;  // displayText right after typing
     QString afterLeaving; // displayText once the field completed its entry
@@ -41,9 +41,9 @@ const Case kCases[] = {
     {"five-digit quantity", "@Z 99999", 0.0, "123456", "12345", "12345"},
     {"packages one digit", "@Z 99", 0.0, "7", "7", " 7"},
     {"zero blank", "@Z 99", 0.0, "0", "0", "  "},
-    {"date skips its slashes", "", dbf::Date(), "31122024", "31/12/2024", "31/12/2024"},
-    {"date letters refused", "", dbf::Date(), "3a1b12", "31/12/    ", "31/12/    "},
-    {"empty date mask", "", dbf::Date(), "", "  /  /    ", "  /  /    "},
+    {"date skips its slashes", "", bora::Date(), "31122024", "31/12/2024", "31/12/2024"},
+    {"date letters refused", "", bora::Date(), "3a1b12", "31/12/    ", "31/12/    "},
+    {"empty date mask", "", bora::Date(), "", "  /  /    ", "  /  /    "},
 };
 
 TEST(Control, EntryPicturesAcceptOnlyTheirCharacters)
@@ -76,7 +76,7 @@ TEST(Control, TypedNumberAndDateReachTheVariable)
     QLineEdit amountEdit;
     QLineEdit dateEdit;
     double amount = 0;
-    dbf::Date date;
+    bora::Date date;
     Control amountControl(amountEdit, 103);
     Control dateControl(dateEdit, 102);
     amountControl.bind(bindTo(amount));
@@ -93,7 +93,7 @@ TEST(Control, TypedNumberAndDateReachTheVariable)
     dateEdit.clear();
     QTest::keyClick(&dateEdit, Qt::Key_Home);
     QTest::keyClicks(&dateEdit, "29022024");
-    EXPECT_EQ(date, *dbf::Date::fromYmd(2024, 2, 29));
+    EXPECT_EQ(date, *bora::Date::fromYmd(2024, 2, 29));
     EXPECT_FALSE(dateControl.typedDateInvalid());
 }
 

@@ -2,7 +2,7 @@
 // POPMSG: message boxes and questions through the scripted user, and the wait box's life.
 #include "kit/messages/popmsg.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/messages/msg_box.h"
 #include "support/scripted_user.h"
@@ -32,7 +32,7 @@ TEST(POPMSG, TextConvertsAccentsAndBreaksLinesAtSemicolons)
         {"two lines", "Riga uno;Riga due", "Riga uno\nRiga due"},
         {"empty line", "Sopra;;Sotto", "Sopra\n\nSotto"},
         {"dos accents", "Perch\x8A citt\x85 pi\x97 cos\x8D", QString::fromUtf8("Perchè città più così")},
-        {"windows accents kept", dbf::ansi("Il sistema è occupato"), QString::fromUtf8("Il sistema è occupato")},
+        {"windows accents kept", bora::ansi("Il sistema è occupato"), QString::fromUtf8("Il sistema è occupato")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/text/text_codec.h"
 
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace bora;
 
 TEST(TextCodec, AnsiBytesBecomeTheirUnicodeCharacters)
 {
-    EXPECT_EQ(kit::toQt(dbf::ansi("Qualità €")), QString::fromUtf8("Qualità €"));
+    EXPECT_EQ(kit::toQt(bora::ansi("Qualità €")), QString::fromUtf8("Qualità €"));
     EXPECT_EQ(kit::toQt(std::string("\x7F", 1)), QString(QChar(0x7F)));
 }
 

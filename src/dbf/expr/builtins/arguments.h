@@ -2,7 +2,7 @@
 // Typed access to the arguments of a built-in function, with the argument error on a mismatch.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <span>
 #include <string>
@@ -14,7 +14,7 @@ namespace bora::dbf::expr::builtins {
 // an argument error rather than an attempt to allocate it.
 inline constexpr long kMaxTextLength = 65535;
 
-// REQUIRES: index < args.size(). Each throws bora::dbf::Error (gencode::kArgument) naming
+// REQUIRES: index < args.size(). Each throws bora::Error (gencode::kArgument) naming
 // `function` when the argument has another type.
 const std::string& textArg(std::string_view function, std::span<const Value> args, std::size_t index);
 double numberArg(std::string_view function, std::span<const Value> args, std::size_t index);

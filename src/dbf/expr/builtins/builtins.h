@@ -2,7 +2,7 @@
 // The xBase functions built into the expression language, under our own names.
 #pragma once
 
-#include "dbf/core/value.h"
+#include "core/value.h"
 #include "dbf/expr/environment.h"
 
 #include <span>
@@ -13,7 +13,7 @@ using BuiltinFunction = Value (*)(Environment& env, std::span<const Value> args)
 
 // Every function receives between its row's minimum and maximum number of arguments (the
 // registry checks the count at compile time); an omitted optional argument is Nil.
-// A wrong argument type throws bora::dbf::Error (subsystem "EXPR", gencode::kArgument).
+// A wrong argument type throws bora::Error (subsystem "EXPR", gencode::kArgument).
 
 // string_functions.cpp
 Value fnAlltrim(Environment&, std::span<const Value>);

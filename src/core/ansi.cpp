@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Windows-1252 <-> Unicode: bytes 0x80-0x9F need a table; the rest equal Latin-1.
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 
 #include <array>
 
-namespace bora::dbf {
+namespace bora {
 namespace {
 
 // Code points of bytes 0x80..0x9F; undefined bytes keep their C1 value.
@@ -83,4 +83,4 @@ std::string ansi(std::string_view utf8)
     return out;
 }
 
-} // namespace bora::dbf
+} // namespace bora

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace bora::dbf {
+namespace bora {
 
 // Converts UTF-8 text to Windows-1252 bytes. Characters that the code page lacks become '?'.
 // Used for accented literals in source files, which are UTF-8: ansi("Qualità").
@@ -21,4 +21,4 @@ char32_t ansiToCodePoint(unsigned char byte);
 // Windows-1252 byte for a code point, or '?' when the code page has none.
 char codePointToAnsi(char32_t codePoint);
 
-} // namespace bora::dbf
+} // namespace bora

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/value.h"
+#include "core/value.h"
 
 #include <gtest/gtest.h>
 
-using bora::dbf::Date;
-using bora::dbf::Value;
+using bora::Date;
+using bora::Value;
 
 TEST(Value, EmptyFollowsTheXbaseRule)
 {

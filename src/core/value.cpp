@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/value.h"
+#include "core/value.h"
 
-namespace bora::dbf {
+namespace bora {
 
 char Value::typeLetter() const
 {
@@ -41,4 +41,4 @@ bool operator==(const Value& a, const Value& b)
     return false;
 }
 
-} // namespace bora::dbf
+} // namespace bora

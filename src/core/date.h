@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bora::dbf {
+namespace bora {
 
 class Date {
 public:
@@ -52,4 +52,4 @@ private:
 // The Julian day number of a Gregorian date (no range check).
 std::int32_t julianDayNumber(int year, int month, int day);
 
-} // namespace bora::dbf
+} // namespace bora

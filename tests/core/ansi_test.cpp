@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/ansi.h"
+#include "core/ansi.h"
 
 #include <gtest/gtest.h>
 
-using bora::dbf::ansi;
-using bora::dbf::ansiToUtf8;
+using bora::ansi;
+using bora::ansiToUtf8;
 
 TEST(Ansi, AccentedLettersAndEuroBecomeSingleBytes)
 {

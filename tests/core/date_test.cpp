@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <gtest/gtest.h>
 
-using bora::dbf::Date;
+using bora::Date;
 
 TEST(Date, TextIsReadWithTheEpochRule)
 {

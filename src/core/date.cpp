@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Dates held as Julian day numbers, the unit that date index keys use too.
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <chrono>
 #include <cstdio>
 
-namespace bora::dbf {
+namespace bora {
 namespace {
 
 struct Ymd {
@@ -143,4 +143,4 @@ std::string Date::toDtos() const
 
 Date Date::addDays(int days) const { return isEmpty() ? *this : Date(m_jdn + days); }
 
-} // namespace bora::dbf
+} // namespace bora

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace bora::dbf {
+namespace bora {
 
 enum class Severity { Warning, Error };
 
@@ -98,4 +98,4 @@ private:
 [[noreturn]] void throwOsError(int genCode, int err, const std::string& fileName, const std::string& operation,
                                std::source_location where = std::source_location::current());
 
-} // namespace bora::dbf
+} // namespace bora

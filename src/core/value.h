@@ -2,12 +2,12 @@
 // The one value type of fields and expressions: text, number, date, logical or nil.
 #pragma once
 
-#include "dbf/core/date.h"
+#include "core/date.h"
 
 #include <string>
 #include <variant>
 
-namespace bora::dbf {
+namespace bora {
 
 // A number, with the width and decimals of the numeric field it was read from when it was
 // read from one (the formatting functions size their pictures from them); -1 when computed.
@@ -63,4 +63,4 @@ private:
     std::variant<Nil, std::string, Number, Date, bool> m_data;
 };
 
-} // namespace bora::dbf
+} // namespace bora

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dbf/core/error.h"
+#include "core/error.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace bora::dbf {
+namespace bora {
 namespace {
 
 std::string summary(const ErrorInfo& info)
@@ -90,4 +90,4 @@ void throwOsError(int genCode, int err, const std::string& fileName, const std::
     throw Error(std::move(info), where);
 }
 
-} // namespace bora::dbf
+} // namespace bora
