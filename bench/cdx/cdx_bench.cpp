@@ -16,6 +16,7 @@
 
 namespace {
 
+using namespace bora;
 using namespace bora::dbf;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace bora;
 using namespace bora::dbf;
 namespace fs = std::filesystem;
 

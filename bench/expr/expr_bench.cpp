@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+using namespace bora;
 using namespace bora::dbf;
 using namespace bora::dbf::expr;
 

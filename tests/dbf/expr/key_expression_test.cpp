@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace bora;
 using namespace bora::dbf;
 using namespace bora::dbf::expr;
 using bora::dbf::expr::fixture::TestEnvironment;

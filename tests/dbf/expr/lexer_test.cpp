@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace bora;
 using namespace bora::dbf::expr;
 
 namespace {

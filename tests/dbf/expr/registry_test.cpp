@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+using namespace bora;
 using namespace bora::dbf;
 using namespace bora::dbf::expr;
 using bora::dbf::expr::fixture::TestEnvironment;

@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+using namespace bora;
 using namespace bora::dbf;
 
 int main(int argc, char** argv)
