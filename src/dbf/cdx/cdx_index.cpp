@@ -328,30 +328,6 @@ bool CdxIndex::contains(const KeyEntry& entry)
            s.node->entries[s.index].key == entry.key;
 }
 
-std::uint64_t CdxIndex::countBetween(const KeyEntry& from, const KeyEntry& to)
-{
-    Session session(*this, false);
-    if (compareEntry(from.key, from.recno, to.key, to.recno) > 0)
-        return 0;
-    Path path = descend(from.key, from.recno);
-    std::shared_ptr<const Node> leaf = path.back().node;
-    std::size_t index = path.back().index;
-    std::uint64_t n = 0;
-    for (std::uint64_t steps = 0; leaf && steps <= m_fileSize / kPageSize; ++steps) {
-        const auto& entries = leaf->entries;
-        const auto end = std::upper_bound(entries.begin() + static_cast<std::ptrdiff_t>(index), entries.end(), 0,
-                                          [&](int, const Entry& e) { return compareEntry(to.key, to.recno, e.key, e.recno) < 0; });
-        n += static_cast<std::uint64_t>(end - entries.begin()) - index;
-        if (end != entries.end())
-            return n;
-        leaf = sibling(*leaf, true);
-        index = 0;
-    }
-    if (leaf)
-        throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
-    return n;
-}
-
 std::uint64_t CdxIndex::count()
 {
     Session session(*this, false);

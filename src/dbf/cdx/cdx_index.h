@@ -114,6 +114,10 @@ private:
     std::optional<KeyEntry> nextFrom(std::shared_ptr<const Node> leaf, std::size_t index);
     std::optional<KeyEntry> prevFrom(std::shared_ptr<const Node> leaf, std::size_t index);
 
+    // Counting (cdx_count.cpp).
+    void subtreeSizes(const std::vector<std::uint32_t>& roots, std::vector<std::uint64_t>& sizes);
+    std::uint64_t countByWalking(const KeyEntry& from, const KeyEntry& to);
+
     // Tree edits (cdx_tree_edit.cpp).
     void storeNode(const Node& node);
     std::uint32_t allocatePage();
@@ -141,6 +145,13 @@ private:
     bool m_changed = false;
     std::unordered_map<std::uint32_t, std::shared_ptr<const Node>> m_cache;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_dirty;
+    // Entries under a node, by offset; valid while the file's counter, root and free list are
+    // those noted (a change of either means the tree may have changed).
+    std::unordered_map<std::uint32_t, std::uint64_t> m_sizes;
+    bool m_sizesValid = false;
+    std::uint32_t m_sizesCounter = 0;
+    std::uint32_t m_sizesRoot = 0;
+    std::uint32_t m_sizesFreeList = 0;
 };
 
 }  // namespace bora::dbf::cdx

@@ -127,6 +127,76 @@ TEST(CdxIndex, ChangesOfAnotherHandleAreSeenAndFreePagesAreReused)
     EXPECT_EQ(writer->changeCounter(), reader->changeCounter());
 }
 
+// Counts come from subtree sizes kept between calls: they must equal a count of the model for
+// ranges inside one leaf, across leaves and interior nodes, around absent entries, and after
+// another handle's changes and the handle's own (in exclusive use too, with no counter re-read).
+TEST(CdxIndex, CountsBetweenAnyTwoEntriesAreExactBeforeAndAfterChanges)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("CNT.NTX");
+    Model model;
+    std::vector<std::pair<std::string, std::uint32_t>> keys;
+    for (std::uint32_t r = 1; r <= 20000; ++r) {
+        const std::string key = characterKey("N" + std::to_string((r * 2654435761u) % 7919), 24);
+        keys.push_back({key, r});
+        model.insert({key, r});
+    }
+    buildIndex(path, characterSpec("CNT", 24), keys);
+    const auto expectCounts = [&](CdxIndex& index, const char* when) {
+        const auto at = [&](std::size_t i) {
+            auto it = model.begin();
+            std::advance(it, static_cast<std::ptrdiff_t>(std::min(i, model.size() - 1)));
+            return KeyEntry{it->first, it->second};
+        };
+        const std::size_t n = model.size();
+        const struct {
+            KeyEntry from, to;
+        } cases[] = {
+            {at(0), at(n - 1)},                                  // everything (several levels)
+            {at(5), at(9)},                                      // inside one leaf
+            {at(0), at(0)},                                      // one entry
+            {at(40), at(n / 2)},                                 // across interior nodes
+            {at(n / 3), at(n / 3 + 300)},                        // a few leaves
+            {at(n - 2), at(n - 1)},                              // the end
+            {at(n / 2), at(40)},                                 // reversed: none
+            {KeyEntry{std::string(24, ' '), 0}, at(100)},        // from before the first
+            {at(n - 100), KeyEntry{std::string(24, '\xFF'), 0xFFFFFFFFu}},  // to after the last
+            {KeyEntry{at(77).key, at(77).recno + 100000}, at(5000)},  // from an absent entry
+        };
+        for (const auto& c : cases) {
+            std::uint64_t expected = 0;
+            for (const auto& [k, r] : model)
+                expected += compareEntry(c.from.key, c.from.recno, k, r) <= 0 && compareEntry(k, r, c.to.key, c.to.recno) <= 0;
+            EXPECT_EQ(index.countBetween(c.from, c.to), expected) << when << ": " << c.from.key << "/" << c.from.recno
+                                                                  << " .. " << c.to.key << "/" << c.to.recno;
+        }
+        EXPECT_EQ(index.count(), model.size()) << when;
+    };
+    auto reader = openIndex(path);
+    auto writer = openIndex(path);
+    expectCounts(*reader, "built");
+    expectCounts(*reader, "again, from the kept sizes");
+    std::mt19937 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = characterKey("N" + std::to_string(rng() % 9000), 24);
+        const auto rec = static_cast<std::uint32_t>(1 + rng() % 30000);
+        if (rng() % 2)
+            EXPECT_EQ(writer->insert(key, rec), model.insert({key, rec}).second);
+        else
+            EXPECT_EQ(writer->erase(key, rec), model.erase({key, rec}) == 1);
+    }
+    expectCounts(*reader, "after another handle's changes");
+    writer.reset();
+    reader.reset();
+    auto alone = openIndex(path, KeyKind::Character, false);
+    expectCounts(*alone, "exclusive");
+    for (std::uint32_t r = 1; r <= 2000; ++r) {
+        ASSERT_TRUE(alone->erase(keys[r].first, keys[r].second));
+        model.erase(keys[r]);
+    }
+    expectCounts(*alone, "exclusive, after its own erases");
+}
+
 // Children insert disjoint record ranges while the parent keeps walking the tag; every walk must
 // see a well-ordered tag (a half-written split would show up as a corruption error or disorder).
 TEST(CdxIndex, ConcurrentProcessesInsertWhileAReaderWalks)
