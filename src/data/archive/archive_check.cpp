@@ -4,15 +4,21 @@
 
 #include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
+#include "data/access/busy_box.h"
 #include "data/access/drive_checks.h"
 #include "data/access/table_access.h"
 #include "data/archive/maintenance.h"
+#include "data/archive/schema_upgrade.h"
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <unistd.h>
 
 namespace bora::data {
 namespace {
@@ -30,14 +36,42 @@ void setWaitText(const char* text)
     kit::POPMSG({.text = std::string(text), .update = true});
 }
 
+// One archive check at a time in a data folder: workstations started together would otherwise
+// create or rebuild the same table at once. Held on "ARCHIVI.LCK" for the whole check; a
+// folder where the file cannot be made is checked without it (its writes fail anyway).
+class CheckLock {
+public:
+    CheckLock() : m_fd(::open("ARCHIVI.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        while (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES || errno == EINTR))
+            pauseBetweenAttempts(false);
+    }
+    ~CheckLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CheckLock(const CheckLock&) = delete;
+    CheckLock& operator=(const CheckLock&) = delete;
+
+private:
+    int m_fd;
+};
+
 // Closes the wait box of the check on every way out.
 struct WaitBoxCloser {
     ~WaitBoxCloser() { kit::POPMSG(); }
 };
 
 // Steps 2 and 3 of the check: true when the indexes must be rebuilt.
-bool checkTables(std::span<const TableSpec> tables)
+bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
 {
+    // A replacement that a stopped run left half done is finished before anything is read.
+    if (!resumeUpgradeSwitch())
+        app::interruptOperation();
     bool rebuild = false;
     for (const TableSpec& table : tables) {
         if (table.name.empty())
@@ -47,10 +81,10 @@ bool checkTables(std::span<const TableSpec> tables)
             DBGEN(table.name, table.fields);
             rebuild = true;
         } else if (ISDBT(table.name) || NEEDUPD(table.name, table.fields)) {
-            // Converting a table to the new structure is not done here: the check stops.
-            kit::POPMSG({.text = bora::ansi("Struttura dell'archivio ") + std::string(table.name) + " non aggiornata.",
-                         .mode = 1});
-            app::interruptOperation();
+            setWaitText("Aggiornamento archivi in corso...");
+            if (!MODITAB(table.name, table.fields, &losses))
+                app::interruptOperation();
+            rebuild = true;
         }
     }
     for (const TableSpec& table : tables)
@@ -84,32 +118,29 @@ bool NEEDUPD(std::string_view table, std::span<const FieldSpec> structure)
     const std::string alias = GETNEWALIAS();
     DBOPEN(true, {}, std::string(table), alias);
     TableCloser closer(alias);
-    dbf::workspace::WorkArea& area = workspace().currentArea();
-    for (const FieldSpec& wanted : structure) {
-        const std::optional<int> index = area.fieldIndex(wanted.name);
-        if (!index)
-            return true;
-        const dbf::table::FieldDef& have = area.field(*index);
-        if (have.type != typeLetter(wanted.type) || have.length != wanted.length || have.decimals != wanted.decimals)
-            return true;
-    }
-    return false;
+    return structureDiffers(workspace().currentArea(), structure);
 }
 
 bool CREATEDB(std::span<const TableSpec> tables, bool force)
 {
     bool rebuild = force;
+    UpgradeLosses losses;
+    std::optional<CheckLock> lock;
     const bool completed = app::recover([&] {
         WaitBoxCloser closer;
         kit::POPMSG({.text = std::string(300, ' ')});
         setWaitText("Verifica archivi in corso...");
-        rebuild = checkTables(tables) || rebuild;
+        lock.emplace();
+        rebuild = checkTables(tables, losses) || rebuild;
     });
-    if (!completed)
-        return false;
-    if (rebuild)
-        MANUTENZIONE(false);
-    return true;
+    const bool maintained = completed && (!rebuild || MANUTENZIONE(false));
+    // The files keep the converted values; the user learns what did not fit, table by table.
+    if (!losses.empty())
+        kit::POPMSG({.text = losses.message(), .mode = 1});
+    // The old tables kept by the rebuilds go only once everything has been checked and rebuilt.
+    if (maintained)
+        dropUpgradeBackups();
+    return completed;
 }
 
 void AGGIORNADATABASE()

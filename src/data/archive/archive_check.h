@@ -24,10 +24,13 @@ void DBGEN(std::string_view name, std::span<const FieldSpec> structure, std::str
 // Fields the table has beyond the expected ones, and their order, do not count.
 [[nodiscard]] bool NEEDUPD(std::string_view table, std::span<const FieldSpec> structure);
 
-// The archive check over tables (in order): creates the missing tables, refuses tables in the old
-// format or with another structure (the check stops with a message naming the table), and when
-// force, a creation or a missing index file asks for it, runs the silent maintenance. The wait
-// box shows "Verifica archivi in corso..." and "Aggiornamento archivi in corso..." while it works.
+// The archive check over tables (in order): first finishes a table replacement that a stopped run
+// left half done; creates the missing tables, rebuilds tables in the old format or with another
+// structure (MODITAB; a failed rebuild stops the check), and when force, a creation, a rebuild or
+// a missing index file asks for it, runs the silent maintenance. The wait box shows "Verifica
+// archivi in corso..." and "Aggiornamento archivi in corso..." while it works. Values that the
+// rebuilds turned into 0 or cut are then told in one message, by table and field. The old tables
+// kept by the rebuilds are removed once the check and the maintenance have both completed.
 // True when the check completed; false when an error interrupted it (after its message).
 [[nodiscard]] bool CREATEDB(std::span<const TableSpec> tables, bool force = false);
 

@@ -37,18 +37,19 @@ TableCloser::~TableCloser()
     }
 }
 
-void MANUTENZIONE(bool ask)
+bool MANUTENZIONE(bool ask)
 {
     if (ask && !kit::POPMSG({.text = std::string("La manutenzione potrebbe;richiedere del tempo.;Confermi l'operazione?"),
                              .mode = 2}))
-        return;
+        return false;
     kit::POPMSG({.text = std::string(ask ? "Manutenzione degli archivi in corso..." : "Ricostruzione degli indici in corso...")});
-    (void)app::recover([] {
+    const bool completed = app::recover([] {
         for (const TableSpec& table : kTables)
             if (!table.indexes.empty())
                 rebuildTable(table);
     });
     kit::POPMSG();
+    return completed;
 }
 
 void USRCONFIG()

@@ -11,8 +11,9 @@ namespace bora::data {
 // restore) it asks nothing and shows "Ricostruzione degli indici in corso...". Each indexed table
 // of the schema in turn is opened exclusively (waiting for the other workstations), packed, given
 // each of its index files anew, and closed. An error that interrupts one table shows its message
-// and skips the remaining tables.
-void MANUTENZIONE(bool ask = true);
+// and skips the remaining tables. True when every table was done; false when the user declined or
+// an error interrupted it.
+bool MANUTENZIONE(bool ask = true);
 
 // Closes the table of an alias when leaving the scope, also when an exception passes.
 class TableCloser {

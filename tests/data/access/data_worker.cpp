@@ -9,6 +9,9 @@
 //       its text, then prints the results.
 //   data_worker createdb
 //       runs the archive check over the whole schema, printing each message, then its result.
+//   data_worker createdb-killed <step>
+//       runs the archive check and kills itself (SIGKILL) right after step <step> of the first
+//       file switch, as a workstation that stops in the middle of an upgrade.
 //   data_worker append <table> <count>
 //       count times: DBAPP, NEXTCODE into CODICE, commit, unlock; prints each code.
 // Every wait is bounded: the worker gives up after 60 seconds.
@@ -18,6 +21,7 @@
 #include "kit/text/text_codec.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
+#include "data/fs/file_switch.h"
 #include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/deleted_switch.h"
@@ -25,6 +29,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -103,6 +108,15 @@ int createdb()
     return 0;
 }
 
+int createdbKilled(int step)
+{
+    data::fs::FileSwitch::setStepObserver([step](int done) {
+        if (done == step)
+            std::raise(SIGKILL);
+    });
+    return createdb();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,6 +132,8 @@ int main(int argc, char** argv)
             return checks(argv[2]);
         if (command == "createdb" && argc == 2)
             return createdb();
+        if (command == "createdb-killed" && argc == 3)
+            return createdbKilled(std::stoi(argv[2]));
         if (command == "append" && argc == 4)
             return append(argv[2], std::stoi(argv[3]));
     } catch (const std::exception& e) {

@@ -124,16 +124,25 @@ TEST_F(ArchiveCheck, DamagedTableStopsTheCheckWithItsMessage)
     EXPECT_TRUE(ended);
 }
 
-TEST_F(ArchiveCheck, TableWithAnotherStructureIsReportedNotAltered)
+TEST_F(ArchiveCheck, TableLackingFieldsIsRebuiltWithThemEmptyAndItsValuesKept)
 {
     const FieldSpec narrower[] = {{fields::CODICE, FieldType::Character, 10, 0}, {fields::VETTORE, FieldType::Character, 30, 0}};
     DBGEN(tables::VETTORI, narrower);
-    const auto before = stdfs::last_write_time(tableFileName(tables::VETTORI));
+    DBOPEN(true, {}, std::string(tables::VETTORI));
+    ASSERT_TRUE(saveRecord(true, [](auto& a) { a.putField(fields::VETTORE, bora::Value("Corriere Espresso")); }));
+    DBCLOSE();
     EXPECT_TRUE(NEEDUPD(tables::VETTORI, findTable(tables::VETTORI)->fields));
-    bora::test::ScriptedUser user;
-    user.expectMessage("Struttura dell'archivio VETTORI non aggiornata.", QMessageBox::Ok);
-    EXPECT_FALSE(CREATEDB(kTables));
-    EXPECT_EQ(stdfs::last_write_time(tableFileName(tables::VETTORI)), before);
+
+    bora::test::ScriptedUser silent;
+    ASSERT_TRUE(CREATEDB(kTables));
+    EXPECT_FALSE(NEEDUPD(tables::VETTORI, findTable(tables::VETTORI)->fields));
+    DBOPEN(true, {}, std::string(tables::VETTORI));
+    auto& area = workspace().currentArea();
+    area.goTop();
+    EXPECT_EQ(area.fieldValue(fields::CODICE).text(), "         1");
+    EXPECT_EQ(area.fieldValue(fields::VETTORE).text(), "Corriere Espresso" + std::string(18, ' '));
+    EXPECT_EQ(area.fieldValue(fields::RAGSOC1).text(), std::string(35, ' '));
+    DBCLOSE();
 
     // An extra field that the schema does not list needs no update.
     std::vector<FieldSpec> wider(narrower, narrower + 1);

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// A data_worker process: a second workstation on the test's data folder.
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace bora::data::test {
+
+// A worker process started in the data folder; killed if still running at the end.
+class Worker {
+public:
+    explicit Worker(const QStringList& arguments)
+    {
+        m_process.setProgram(BORA_DATA_WORKER);
+        m_process.setArguments(arguments);
+        m_process.start();
+    }
+    ~Worker()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Waits (at most 20 s) for the worker to print "ready".
+    bool ready()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(20000))
+                return false;
+        return m_process.readLine().trimmed() == "ready";
+    }
+    // Waits (at most 60 s) for the end of a worker that is meant to be killed; true once it is gone.
+    bool killed()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(60000);
+        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::CrashExit;
+    }
+    // Waits (at most 60 s) for the end; the lines it printed, empty on failure.
+    QStringList finish()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(60000);
+        if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit ||
+            m_process.exitCode() != 0) {
+            ADD_FAILURE() << "exit " << m_process.exitCode() << ": " << m_process.readAllStandardError().toStdString();
+            return {};
+        }
+        return QString::fromLatin1(m_process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace bora::data::test
