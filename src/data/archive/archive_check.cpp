@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
 #include <optional>
 #include <unistd.h>
@@ -37,16 +38,13 @@ void setWaitText(const char* text)
 }
 
 // One archive check at a time in a data folder: workstations started together would otherwise
-// create or rebuild the same table at once. Held on "ARCHIVI.LCK" for the whole check; a
-// folder where the file cannot be made is checked without it (its writes fail anyway).
+// create or rebuild the same table at once. Held on the data folder itself (no file of its own)
+// for the whole check.
 class CheckLock {
 public:
-    CheckLock() : m_fd(::open("ARCHIVI.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    CheckLock() : m_fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        while (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES || errno == EINTR))
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
             pauseBetweenAttempts(false);
     }
     ~CheckLock()
