@@ -7,6 +7,7 @@
 #include "core/error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace bora::dbf::cdx {
@@ -95,27 +96,55 @@ std::string_view CdxBuilder::keyAt(std::uint32_t slot) const
     return std::string_view(m_keys).substr(std::size_t(slot) * m_spec.keyLen, m_spec.keyLen);
 }
 
+std::uint64_t CdxBuilder::digitAt(std::uint32_t slot, std::size_t depth) const
+{
+    const auto* k = reinterpret_cast<const std::uint8_t*>(m_keys.data()) + std::size_t(slot) * m_spec.keyLen + depth;
+    if (depth + 8 <= m_spec.keyLen) {
+        std::uint64_t word;
+        std::memcpy(&word, k, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    }
+    std::uint64_t digit = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+        digit = (digit << 8) | (depth + b < m_spec.keyLen ? k[b] : 0);
+    return digit;
+}
+
+// Most significant digit first, eight key bytes to a digit: a run of items equal so far is sorted
+// on its next eight bytes, so comparisons stay on integers held in the items and the key bytes
+// are touched once per digit instead of once per comparison. Equal keys end in record order.
+void CdxBuilder::sortRun(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const
+{
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = items.begin() + static_cast<std::ptrdiff_t>(end);
+    std::sort(first, last, [](const SortItem& a, const SortItem& b) { return a.prefix < b.prefix; });
+    for (std::size_t i = begin; i < end;) {
+        std::size_t j = i + 1;
+        while (j < end && items[j].prefix == items[i].prefix)
+            ++j;
+        if (j - i > 1) {
+            if (depth + 8 >= m_spec.keyLen) {
+                std::sort(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j),
+                          [](const SortItem& a, const SortItem& b) { return a.recno < b.recno; });
+            } else {
+                for (std::size_t k = i; k < j; ++k)
+                    items[k].prefix = digitAt(items[k].slot, depth + 8);
+                sortRun(items, i, j, depth + 8);
+            }
+        }
+        i = j;
+    }
+}
+
 std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
 {
     std::vector<SortItem> items(m_recnos.size());
-    const std::size_t head = std::min<std::size_t>(8, m_spec.keyLen);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        std::uint64_t prefix = 0;
-        const auto* k = reinterpret_cast<const std::uint8_t*>(m_keys.data() + i * m_spec.keyLen);
-        for (std::size_t b = 0; b < 8; ++b)
-            prefix = (prefix << 8) | (b < head ? k[b] : 0);
-        items[i] = SortItem{prefix, static_cast<std::uint32_t>(i), m_recnos[i]};
-    }
-    std::sort(items.begin(), items.end(), [this](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int c = keyAt(a.slot).compare(keyAt(b.slot));
-        return c != 0 ? c < 0 : a.recno < b.recno;
-    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = SortItem{digitAt(static_cast<std::uint32_t>(i), 0), static_cast<std::uint32_t>(i), m_recnos[i]};
+    sortRun(items, 0, items.size(), 0);
     if (m_spec.unique) {
-        auto end = std::unique(items.begin(), items.end(), [this](const SortItem& a, const SortItem& b) {
-            return a.prefix == b.prefix && keyAt(a.slot) == keyAt(b.slot);
-        });
+        auto end = std::unique(items.begin(), items.end(),
+                               [this](const SortItem& a, const SortItem& b) { return keyAt(a.slot) == keyAt(b.slot); });
         items.erase(end, items.end());
     }
     return items;

@@ -30,11 +30,13 @@ public:
 
 private:
     struct SortItem {
-        std::uint64_t prefix;  // first 8 key bytes, big-endian, so integer order is byte order
+        std::uint64_t prefix;  // 8 key bytes at the depth being sorted, big-endian: integer order is byte order
         std::uint32_t slot;    // position of the key in m_keys
         std::uint32_t recno;
     };
     std::vector<SortItem> sortedItems() const;
+    void sortRun(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const;
+    std::uint64_t digitAt(std::uint32_t slot, std::size_t depth) const;
     std::string_view keyAt(std::uint32_t slot) const;
 
     TagSpec m_spec;

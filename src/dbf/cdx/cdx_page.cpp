@@ -26,9 +26,18 @@ std::string hex(std::uint32_t v)
 
 std::size_t bitsFor(std::size_t v) { return std::max<std::size_t>(1, std::bit_width(v)); }
 
+// Both helpers run once per key of every leaf built or changed: eight bytes at a time.
 std::size_t trailOf(std::string_view key, std::uint8_t pad)
 {
+    const std::uint64_t pads = 0x0101010101010101ull * pad;
     std::size_t n = 0;
+    while (n + 8 <= key.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + key.size() - n - 8, 8);
+        if (word != pads)
+            break;
+        n += 8;
+    }
     while (n < key.size() && static_cast<std::uint8_t>(key[key.size() - 1 - n]) == pad)
         ++n;
     return n;
@@ -36,8 +45,19 @@ std::size_t trailOf(std::string_view key, std::uint8_t pad)
 
 std::size_t commonPrefix(std::string_view a, std::string_view b)
 {
-    std::size_t n = 0;
     const std::size_t m = std::min(a.size(), b.size());
+    std::size_t n = 0;
+    while (n + 8 <= m) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + n, 8);
+        std::memcpy(&y, b.data() + n, 8);
+        if (x != y) {
+            const std::uint64_t diff = x ^ y;
+            return n + static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                                          : std::countl_zero(diff)) / 8;
+        }
+        n += 8;
+    }
     while (n < m && a[n] == b[n])
         ++n;
     return n;

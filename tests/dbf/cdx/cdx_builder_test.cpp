@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <cstring>
 #include <set>
 
@@ -117,6 +120,40 @@ TEST(CdxBuilder, LargeIndexHasInteriorLevelsWithMaximaAndLinkedLeaves)
         ++i;
     }
     EXPECT_EQ(walkBackward(*index), forward);
+}
+
+// The sort goes eight key bytes at a time: keys that agree over many bytes, lengths that end
+// inside a group of eight, and equal keys given in any record order must all come out in
+// (key, record) order; a unique tag keeps the lowest record of each key.
+TEST(CdxBuilder, KeysSortedByAllTheirBytesThenByRecord)
+{
+    const struct {
+        std::uint16_t keyLen;
+        bool unique;
+    } cases[] = {{5, false}, {8, false}, {9, true}, {30, false}, {30, true}, {240, false}};
+    for (const auto& c : cases) {
+        dbf::testing::TempDir dir;
+        const std::string path = dir.file("S.NTX");
+        std::mt19937 rng(c.keyLen);
+        std::vector<std::pair<std::string, std::uint32_t>> keys;
+        const std::string common(std::max(0, c.keyLen - 4), 'Q');  // all but the last bytes shared
+        for (std::uint32_t r = 1; r <= 3000; ++r)
+            keys.push_back({common + std::to_string(rng() % 700), r});
+        std::shuffle(keys.begin(), keys.end(), rng);
+        TagSpec spec = characterSpec("S", c.keyLen);
+        spec.unique = c.unique;
+        buildIndex(path, spec, keys);
+
+        std::set<std::pair<std::string, std::uint32_t>> model;
+        for (const auto& [k, r] : keys)
+            model.insert({characterKey(k, c.keyLen), r});
+        std::vector<KeyEntry> expected;
+        for (const auto& [k, r] : model)
+            if (!c.unique || expected.empty() || expected.back().key != k)
+                expected.push_back({k, r});
+        auto index = openIndex(path);
+        EXPECT_EQ(walkForward(*index), expected) << "key length " << c.keyLen << (c.unique ? ", unique" : "");
+    }
 }
 
 TEST(CdxBuilder, UniqueKeepsTheFirstRecordOfEachKey)
