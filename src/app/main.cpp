@@ -10,6 +10,7 @@
 #include "app/startup/cleanup.h"
 #include "app/startup/data_steps.h"
 #include "common/lookups/expression_functions.h"
+#include "kit/messages/popmsg_user_interface.h"
 #include "kit/print/printer_setup.h"
 #include "utils/parameters/parameters.h"
 
@@ -56,6 +57,7 @@ void registerActions()
 int main(int argc, char** argv)
 {
     bora::app::installErrorHandler();
+    bora::kit::installPopMsgUserInterface();
     QApplication application(argc, argv);
     applyQtSettings(application);
     bora::app::startup::applyTableSettings();

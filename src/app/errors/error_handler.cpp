@@ -3,6 +3,7 @@
 #include "app/errors/error_handler.h"
 
 #include "core/ansi.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/messages/popmsg.h"
 #include "kit/text/text_codec.h"
 
@@ -11,18 +12,9 @@
 #include <QUrl>
 
 #include <cstdlib>
-#include <typeinfo>
 
 namespace bora::app {
 namespace {
-
-bool g_networkError = false;
-
-ProgramEnd& programEnd()
-{
-    static ProgramEnd end = [] { std::exit(EXIT_FAILURE); };
-    return end;
-}
 
 std::string programPath()
 {
@@ -33,10 +25,12 @@ void fatal(const std::string& technical, const std::string& question)
 {
     if (kit::POPMSG({.text = question, .mode = 2}))
         QDesktopServices::openUrl(QUrl(kit::toQt(errorReportUrl(programPath(), technical))));
-    programEnd()();
+    endProgram();
 }
 
-ErrorOutcome handle(const bora::ErrorInfo& info, const std::source_location& where)
+} // namespace
+
+ErrorOutcome reportError(const bora::ErrorInfo& info, const std::source_location& where)
 {
     const std::string technical = ERRORMESSAGE(info, where);
     const ErrorDecision decision = decideError(info, technical);
@@ -45,8 +39,6 @@ ErrorOutcome handle(const bora::ErrorInfo& info, const std::source_location& whe
         kit::POPMSG({.text = decision.message, .mode = 1});
         break;
     case ErrorOutcome::NetworkError:
-        g_networkError = true;
-        break;
     case ErrorOutcome::DefaultValue:
         break;
     case ErrorOutcome::Fatal:
@@ -54,63 +46,6 @@ ErrorOutcome handle(const bora::ErrorInfo& info, const std::source_location& whe
         break;
     }
     return decision.outcome;
-}
-
-// A programming error outside the engine: no subsystem, no codes, the text of the exception.
-bora::ErrorInfo programmingError(std::string description)
-{
-    bora::ErrorInfo info;
-    info.description = std::move(description);
-    return info;
-}
-
-} // namespace
-
-ErrorOutcome handleError(const bora::Error& error)
-{
-    return handle(error.info(), error.where());
-}
-
-ErrorOutcome handleCurrentException(std::source_location where)
-{
-    try {
-        throw;
-    } catch (const Interruption&) {
-        return ErrorOutcome::Interrupt;
-    } catch (const bora::Error& e) {
-        return handleError(e);
-    } catch (const std::exception& e) {
-        return handle(programmingError(bora::ansi(e.what())), where);
-    } catch (...) {
-        return handle(programmingError("unknown exception"), where);
-    }
-}
-
-void endProgram()
-{
-    programEnd()();
-}
-
-void interruptOperation()
-{
-    throw Interruption();
-}
-
-bool networkError()
-{
-    return g_networkError;
-}
-
-void setNetworkError(bool value)
-{
-    g_networkError = value;
-}
-
-ProgramEnd setProgramEnd(ProgramEnd end)
-{
-    ProgramEnd previous = std::move(programEnd());
-    programEnd() = end ? std::move(end) : ProgramEnd([] { std::exit(EXIT_FAILURE); });
-    return previous;
 }
 
 std::string errorReportUrl(const std::string& programPath, const std::string& technicalMessage)
@@ -124,6 +59,8 @@ std::string errorReportUrl(const std::string& programPath, const std::string& te
 
 void installErrorHandler()
 {
+    setErrorReporter(reportError);
+    kit::setBarrierHandler([](const std::source_location& where) { (void)handleCurrentException(where); });
     std::set_terminate([] {
         if (std::current_exception())
             handleCurrentException();

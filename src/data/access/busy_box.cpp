@@ -2,28 +2,24 @@
 // Showing and removing the busy box around a waiting operation.
 #include "data/access/busy_box.h"
 
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <chrono>
 #include <thread>
 
 namespace bora::data {
 
-BusyBox::BusyBox()
+BusyBox::BusyBox() : m_remembered(user().waitBoxText())
 {
-    if (kit::waitBox())
-        m_remembered = kit::waitBoxText();
 }
 
 BusyBox::~BusyBox()
 {
     if (!m_shown)
         return;
-    kit::POPMSG();
+    user().closeWaitBox();
     if (m_remembered)
-        kit::POPMSG({.text = *m_remembered});
+        user().openWaitBox(*m_remembered);
 }
 
 void BusyBox::show(const std::string& text, std::optional<std::string> title)
@@ -31,15 +27,13 @@ void BusyBox::show(const std::string& text, std::optional<std::string> title)
     if (m_shown)
         return;
     m_shown = true;
-    if (kit::waitBox())
-        kit::POPMSG();
-    kit::POPMSG({.text = text, .title = std::move(title)});
+    user().closeWaitBox();
+    user().openWaitBox(text, title);
 }
 
-void pauseBetweenAttempts(bool userInput)
+void pauseBetweenAttempts()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    user().processPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 

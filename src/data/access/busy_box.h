@@ -26,8 +26,8 @@ private:
     bool m_shown = false;
 };
 
-// Lets the user interface process its pending events and pauses briefly between two attempts
-// of a waiting operation. userInput false keeps keyboard and mouse input queued.
-void pauseBetweenAttempts(bool userInput);
+// Lets the user interface handle what is pending (the busy box stays painted; the person's input
+// is dropped while it is open) and pauses briefly between two attempts of a waiting operation.
+void pauseBetweenAttempts();
 
 } // namespace bora::data

@@ -3,7 +3,7 @@
 #include "data/access/drive_checks.h"
 
 #include "data/fs/file_system.h"
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace {
 
 void inform(const char* text)
 {
-    kit::POPMSG({.text = std::string(text), .mode = 1});
+    user().message(text);
 }
 
 } // namespace

@@ -2,16 +2,15 @@
 // The table operations with their waiting rules: nothing here gives up on an open or a lock.
 #include "data/access/table_access.h"
 
-#include "app/errors/error_handler.h"
 #include "data/access/busy_box.h"
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
 #include "data/access/orders.h"
 #include "data/schema/schema_names.h"
 #include "core/ansi.h"
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
+#include "core/error_handling.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QTime>
 #include <chrono>
@@ -30,9 +29,9 @@ constexpr auto kSilentRetry = std::chrono::seconds(3);
 // append lock); the caller retries. Anything else is thrown on to the caller's recovery.
 bool isNetworkError(const bora::Error& e)
 {
-    if (app::decideError(e.info(), {}).outcome != app::ErrorOutcome::NetworkError)
+    if (bora::decideError(e.info(), {}).outcome != bora::ErrorOutcome::NetworkError)
         return false;
-    app::setNetworkError(true);
+    bora::setNetworkError(true);
     return true;
 }
 
@@ -54,7 +53,7 @@ void retryBusy(Attempt attempt)
     BusyBox box;
     box.show(busyText());
     while (!attempt())
-        pauseBetweenAttempts(false);
+        pauseBetweenAttempts();
 }
 
 bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
@@ -63,7 +62,7 @@ bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenS
         if (!newArea)
             dropOrders(workspace().currentNumber());
         workspace().open(table, spec, newArea);
-        app::setNetworkError(false);
+        bora::setNetworkError(false);
         return true;
     } catch (const bora::Error& e) {
         if (!isNetworkError(e))
@@ -105,7 +104,7 @@ void DBOPEN(bool newArea, std::string_view driver, const std::string& table, con
     else
         box.show("Spegnere tutti i terminali...", "Attenzione");
     while (!tryOpen(newArea, table, spec))
-        pauseBetweenAttempts(true);
+        pauseBetweenAttempts();
 }
 
 std::string viewIndexFile(int areaNumber)
@@ -152,7 +151,7 @@ void DBAPP()
     retryBusy([&] {
         try {
             area.append();
-            app::setNetworkError(false);
+            bora::setNetworkError(false);
             return true;
         } catch (const bora::Error& e) {
             if (!isNetworkError(e))
@@ -186,10 +185,10 @@ bool DELREC()
 {
     WorkArea* area = workspace().current();
     if (!area || area->eof()) {
-        QApplication::beep();
+        user().beep(440);
         return false;
     }
-    if (!kit::POPMSG({.text = std::string("Confermi la cancellazione?"), .mode = 2}) || ISPROTECTED(currentDrive()))
+    if (!user().question("Confermi la cancellazione?", UserInterface::Question::OkCancel) || ISPROTECTED(currentDrive()))
         return false;
     DBDEL();
     return true;

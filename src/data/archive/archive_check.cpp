@@ -2,7 +2,6 @@
 // Creating missing tables and deciding whether the indexes must be rebuilt.
 #include "data/archive/archive_check.h"
 
-#include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
 #include "data/access/busy_box.h"
 #include "data/access/drive_checks.h"
@@ -12,7 +11,8 @@
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "core/ansi.h"
-#include "kit/messages/popmsg.h"
+#include "core/error_handling.h"
+#include "data/user/user_interface.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,7 +34,7 @@ std::vector<dbf::table::FieldDef> fieldDefs(std::span<const FieldSpec> structure
 
 void setWaitText(const char* text)
 {
-    kit::POPMSG({.text = std::string(text), .update = true});
+    user().updateWaitBox(text);
 }
 
 // One archive check at a time in a data folder: workstations started together would otherwise
@@ -61,7 +61,7 @@ private:
 
 // Closes the wait box of the check on every way out.
 struct WaitBoxCloser {
-    ~WaitBoxCloser() { kit::POPMSG(); }
+    ~WaitBoxCloser() { user().closeWaitBox(); }
 };
 
 // Steps 2 and 3 of the check: true when the indexes must be rebuilt.
@@ -69,7 +69,7 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
 {
     // A replacement that a stopped run left half done is finished before anything is read.
     if (!resumeUpgradeSwitch())
-        app::interruptOperation();
+        bora::interruptOperation();
     bool rebuild = false;
     for (const TableSpec& table : tables) {
         if (table.name.empty())
@@ -81,7 +81,7 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
         } else if (ISDBT(table.name) || NEEDUPD(table.name, table.fields)) {
             setWaitText("Aggiornamento archivi in corso...");
             if (!MODITAB(table.name, table.fields, &losses))
-                app::interruptOperation();
+                bora::interruptOperation();
             rebuild = true;
         }
     }
@@ -99,7 +99,7 @@ void DBGEN(std::string_view name, std::span<const FieldSpec> structure, std::str
 {
     (void)driver;
     if (ISFULL(currentDrive(), minimumFree))
-        app::interruptOperation();
+        bora::interruptOperation();
     workspace().createTable(std::string(name), fieldDefs(structure));
 }
 
@@ -124,9 +124,9 @@ bool CREATEDB(std::span<const TableSpec> tables, bool force)
     bool rebuild = force;
     UpgradeLosses losses;
     std::optional<CheckLock> lock;
-    const bool completed = app::recover([&] {
+    const bool completed = bora::recover([&] {
         WaitBoxCloser closer;
-        kit::POPMSG({.text = std::string(300, ' ')});
+        user().openWaitBox(std::string(300, ' '));
         setWaitText("Verifica archivi in corso...");
         lock.emplace();
         rebuild = checkTables(tables, losses) || rebuild;
@@ -134,7 +134,7 @@ bool CREATEDB(std::span<const TableSpec> tables, bool force)
     const bool maintained = completed && (!rebuild || MANUTENZIONE(false));
     // The files keep the converted values; the user learns what did not fit, table by table.
     if (!losses.empty())
-        kit::POPMSG({.text = losses.message(), .mode = 1});
+        user().message(losses.message());
     // The old tables kept by the rebuilds go only once everything has been checked and rebuilt.
     if (maintained)
         dropUpgradeBackups();
@@ -144,7 +144,7 @@ bool CREATEDB(std::span<const TableSpec> tables, bool force)
 void AGGIORNADATABASE()
 {
     if (!CREATEDB(kTables))
-        app::endProgram();
+        bora::endProgram();
 }
 
 } // namespace bora::data

@@ -13,7 +13,7 @@ namespace bora::data {
 // Creates one empty table (and its memo file when the structure has memo fields) in the data
 // folder after checking that the data folder is ready and has at least minimumFree bytes; when
 // it is not, the check's message has been shown and the caller's operation is interrupted
-// (bora::app::Interruption). driver: empty for the one table driver.
+// (bora::Interruption). driver: empty for the one table driver.
 void DBGEN(std::string_view name, std::span<const FieldSpec> structure, std::string_view driver = {},
            std::int64_t minimumFree = 8192);
 

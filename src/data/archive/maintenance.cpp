@@ -2,13 +2,13 @@
 // Packing the tables and rebuilding their indexes, for the menu, the archive check and restores.
 #include "data/archive/maintenance.h"
 
-#include "app/errors/error_handler.h"
+#include "core/error_handling.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
 
 namespace bora::data {
 namespace {
@@ -39,16 +39,16 @@ TableCloser::~TableCloser()
 
 bool MANUTENZIONE(bool ask)
 {
-    if (ask && !kit::POPMSG({.text = std::string("La manutenzione potrebbe;richiedere del tempo.;Confermi l'operazione?"),
-                             .mode = 2}))
+    if (ask && !user().question("La manutenzione potrebbe;richiedere del tempo.;Confermi l'operazione?",
+                                UserInterface::Question::OkCancel))
         return false;
-    kit::POPMSG({.text = std::string(ask ? "Manutenzione degli archivi in corso..." : "Ricostruzione degli indici in corso...")});
-    const bool completed = app::recover([] {
+    user().openWaitBox(ask ? "Manutenzione degli archivi in corso..." : "Ricostruzione degli indici in corso...");
+    const bool completed = bora::recover([] {
         for (const TableSpec& table : kTables)
             if (!table.indexes.empty())
                 rebuildTable(table);
     });
-    kit::POPMSG();
+    user().closeWaitBox();
     return completed;
 }
 
@@ -56,7 +56,7 @@ void USRCONFIG()
 {
     if (!fs::fileExists(tableFileName(kUsersTable.name)))
         return;
-    const bool rebuilt = app::recover([] {
+    const bool rebuilt = bora::recover([] {
         dbf::workspace::AreaGuard guard(workspace());
         DBOPEN(true, {}, std::string(kUsersTable.name), {}, false);
         dbf::workspace::WorkArea& area = workspace().currentArea();
@@ -66,7 +66,7 @@ void USRCONFIG()
     });
     if (!rebuilt) {
         (void)fs::DELETEFILE(indexFileName(kUsersTable.indexes.front().name));
-        app::endProgram();
+        bora::endProgram();
     }
 }
 

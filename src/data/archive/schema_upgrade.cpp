@@ -2,8 +2,9 @@
 // MODITAB: the copy into "TEMPDBF_" and the switch that puts it in the old table's place.
 #include "data/archive/schema_upgrade.h"
 
-#include "app/errors/error_handler.h"
 #include "core/ansi.h"
+#include "core/error_handling.h"
+#include "data/user/user_interface.h"
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
@@ -13,7 +14,6 @@
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "dbf/table/dbf_format.h"
-#include "kit/messages/popmsg.h"
 
 #include <filesystem>
 #include <optional>
@@ -129,7 +129,7 @@ void removeTemporary()
 
 void showMessage(const std::string& text)
 {
-    kit::POPMSG({.text = text, .mode = 1});
+    user().message(text);
 }
 
 bool rebuild(std::string_view table, std::span<const FieldSpec> structure, UpgradeLosses& losses)
@@ -212,7 +212,7 @@ bool MODITAB(std::string_view table, std::span<const FieldSpec> structure, Upgra
 {
     dbf::workspace::AreaGuard guard(workspace());
     UpgradeLosses found;
-    const bool rebuilt = app::recoverInto(false, [&] { return rebuild(table, structure, found); });
+    const bool rebuilt = bora::recoverInto(false, [&] { return rebuild(table, structure, found); });
     if (!rebuilt && !fs::switchPending(std::string(kUpgradeBackupFolder)))
         removeTemporary();
     if (rebuilt && losses)

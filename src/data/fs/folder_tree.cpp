@@ -3,9 +3,8 @@
 #include "data/fs/folder_tree.h"
 
 #include "data/fs/file_system.h"
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 
 namespace bora::data::fs {
@@ -15,7 +14,7 @@ namespace stdfs = std::filesystem;
 
 bool fail(const std::string& text)
 {
-    kit::POPMSG({.text = text, .mode = 1});
+    user().message(text);
     return false;
 }
 
@@ -56,8 +55,7 @@ bool DELETEDIR(const std::string& folder, bool removeItself)
         CLEARHIDDEN(path);
         if (!DELETEFILE(path))
             return fail("Impossibile cancellare il file " + path + ".");
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        user().processPending();
     }
     if (removeItself) {
         CLEARREADONLY(folder);

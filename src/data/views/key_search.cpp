@@ -4,7 +4,6 @@
 
 #include "data/access/orders.h"
 #include "dbf/workspace/deleted_switch.h"
-#include "kit/browse/twbrowse.h"
 
 namespace bora::data {
 namespace {
@@ -21,11 +20,6 @@ SearchState& state()
 }
 
 } // namespace
-
-void TWBrowseSearch::redrawAroundCurrent()
-{
-    m_browse.refreshCurrent();
-}
 
 void KEYSEARCH()
 {

@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <string>
 
-namespace bora::kit {
-class TWBrowse;
-}
-
 namespace bora::data {
 
 // What the search needs of a browse: the work area it shows and a redraw around its current
@@ -20,18 +16,6 @@ public:
     virtual ~SearchBrowse() = default;
     virtual dbf::workspace::WorkArea& area() = 0;
     virtual void redrawAroundCurrent() = 0;
-};
-
-// A TWBrowse over area as a SearchBrowse.
-class TWBrowseSearch final : public SearchBrowse {
-public:
-    TWBrowseSearch(kit::TWBrowse& browse, dbf::workspace::WorkArea& area) : m_browse(browse), m_area(area) {}
-    dbf::workspace::WorkArea& area() override { return m_area; }
-    void redrawAroundCurrent() override;
-
-private:
-    kit::TWBrowse& m_browse;
-    dbf::workspace::WorkArea& m_area;
 };
 
 inline constexpr int kBackspaceKey = 8;

@@ -2,15 +2,15 @@
 // DBSETVIEW, DBCLEARVIEW and ORDLIST on the index orders of the current work area.
 #include "data/views/views.h"
 
-#include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "core/error.h"
+#include "core/error_handling.h"
 #include "dbf/expr/expression.h"
 #include "dbf/expr/text_case.h"
 #include "dbf/workspace/workspace_environment.h"
-#include "kit/messages/popmsg.h"
+#include "data/user/user_interface.h"
 
 #include <filesystem>
 #include <map>
@@ -71,12 +71,12 @@ public:
     explicit ProcessingBox(bool show) : m_shown(show)
     {
         if (m_shown)
-            kit::POPMSG({.text = std::string("Elaborazione in corso...")});
+            user().openWaitBox("Elaborazione in corso...");
     }
     ~ProcessingBox()
     {
         if (m_shown)
-            kit::POPMSG();
+            user().closeWaitBox();
     }
     ProcessingBox(const ProcessingBox&) = delete;
     ProcessingBox& operator=(const ProcessingBox&) = delete;
@@ -160,7 +160,7 @@ void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
     std::string key = keyExpression;
     if (key.empty())
         key = controlling > 0 ? orders.order(controlling).spec().keyExpr : "RECNO()";
-    const bool silent = quiet.value_or(kit::waitBox() != nullptr);
+    const bool silent = quiet.value_or(user().waitBoxText().has_value());
     try {
         const ViewCondition test = condition ? condition : viewCondition(conditionText);
         ProcessingBox box(!silent);
@@ -179,8 +179,8 @@ void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
             std::filesystem::remove(viewIndexFile(number), ignored);
         } catch (const bora::Error&) {
         }
-        app::handleError(e);
-        app::interruptOperation();
+        bora::handleError(e);
+        bora::interruptOperation();
     }
 }
 
@@ -194,7 +194,7 @@ void DBCLEARVIEW(bool keep)
             clearOnce(plan, keep);
             return;
         } catch (const bora::Error& e) {
-            app::handleError(e);
+            bora::handleError(e);
         }
     }
     // Clearing keeps failing (an index file gone, for instance): every record in natural order.

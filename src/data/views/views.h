@@ -26,7 +26,7 @@ using ViewCondition = std::function<bool()>;
 // goes to its first record. conditionText is what the condition tests; a null condition is
 // compiled from it with viewCondition.
 // Errors reach the error handler, which shows them; the operation is then interrupted
-// (app::Interruption) with the area's index files as they were.
+// (bora::Interruption) with the area's index files as they were.
 void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
                const std::string& keyExpression = {}, std::optional<bool> quiet = std::nullopt, bool unique = false);
 

@@ -120,7 +120,7 @@ void editParameters(QWidget* parent)
 
 void PARAMETRI(QWidget* parent)
 {
-    (void)app::recover([parent] { editParameters(parent); });
+    (void)bora::recover([parent] { editParameters(parent); });
 }
 
 void registerParametersAction()

@@ -14,6 +14,11 @@
 namespace bora::app {
 namespace {
 
+const bool g_installed = [] {
+    installErrorHandler();
+    return true;
+}();
+
 // Receives the mailto: addresses the handler asks the desktop to open.
 class MailCatcher : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema.h"
+#include "kit/messages/popmsg_user_interface.h"
 #include "support/scripted_user.h"
 
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@ protected:
     {
         m_previous = stdfs::current_path();
         stdfs::current_path(m_dir.path().toStdString());
+        installErrorHandler();
+        kit::installPopMsgUserInterface();
         m_end = setProgramEnd({});
         applyTableSettings();
         registerDataSteps(m_steps);

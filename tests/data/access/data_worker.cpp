@@ -17,17 +17,17 @@
 // Every wait is bounded: the worker gives up after 60 seconds.
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
-#include "kit/dialogs/modal.h"
-#include "kit/text/text_codec.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
 #include "data/fs/file_switch.h"
 #include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
+#include "data/user/user_interface.h"
+#include "data/support/report_to_user.h"
 #include "dbf/workspace/deleted_switch.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -74,37 +74,55 @@ int append(const std::string& table, int count)
     return 0;
 }
 
-// Stands in for the person: prints each message and presses OK.
-class PrintingUser : public kit::ModalUser {
+// Stands in for the person: prints each message (';' as a line break, as a box shows it) and
+// answers every question with OK.
+class PrintingUser : public data::UserInterface {
 public:
-    void act(QDialog& dialog, const kit::ModalEvent& event) override
+    PrintingUser() { m_previous = data::installUserInterface(this); }
+    ~PrintingUser() override { data::installUserInterface(m_previous); }
+    void message(const std::string& text) override { print(text); }
+    bool question(const std::string& text, Question) override
     {
-        std::cout << "message: " << kit::fromQt(event.text) << std::endl;
-        dialog.done(QMessageBox::Ok);
+        print(text);
+        return true;
     }
-    QString chooseFile(const kit::ModalEvent&) override { return {}; }
-    void leftOpen(const kit::ModalEvent&) override {}
+    void openWaitBox(const std::string& text, const std::optional<std::string>&) override
+    {
+        if (!m_wait)
+            m_wait = text;
+    }
+    void updateWaitBox(const std::string& text) override { m_wait = text; }
+    void closeWaitBox() override { m_wait.reset(); }
+    std::optional<std::string> waitBoxText() const override { return m_wait; }
+    void processPending() override {}
+    void beep(int) override {}
+
+private:
+    static void print(std::string text)
+    {
+        std::replace(text.begin(), text.end(), ';', '\n');
+        std::cout << "message: " << text << std::endl;
+    }
+    UserInterface* m_previous = nullptr;
+    std::optional<std::string> m_wait;
 };
+
 
 int checks(const std::string& folder)
 {
     PrintingUser user;
-    kit::setModalUser(&user);
     const bool protectedDrive = data::ISPROTECTED(folder);
     std::cout << "ISPROTECTED " << protectedDrive << std::endl;
     const bool full = data::ISFULL(folder, 1);
     std::cout << "ISFULL " << full << std::endl;
-    kit::setModalUser(nullptr);
     return 0;
 }
 
 int createdb()
 {
     PrintingUser user;
-    kit::setModalUser(&user);
     const bool completed = data::CREATEDB(data::kTables);
     std::cout << "CREATEDB " << completed << std::endl;
-    kit::setModalUser(nullptr);
     return 0;
 }
 
@@ -121,8 +139,8 @@ int createdbKilled(int step)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    bora::setErrorReporter(data::test::reportToUser);
     dbf::workspace::setDeletedHidden(true);
     const std::string command = argc > 1 ? argv[1] : "";
     try {

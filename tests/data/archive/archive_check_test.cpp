@@ -2,7 +2,7 @@
 // The archive check and the maintenance on temporary data folders.
 #include "data/archive/archive_check.h"
 
-#include "app/errors/error_handler.h"
+#include "core/error_handling.h"
 #include "data/access/current_workspace.h"
 #include "data/access/data_folder.h"
 #include "data/access/orders.h"
@@ -117,10 +117,10 @@ TEST_F(ArchiveCheck, DamagedTableStopsTheCheckWithItsMessage)
     EXPECT_EQ(workspace().current(), nullptr);
 
     bool ended = false;
-    const app::ProgramEnd previous = app::setProgramEnd([&] { ended = true; });
+    const bora::ProgramEnd previous = bora::setProgramEnd([&] { ended = true; });
     user.expectMessage("Il file AGENTI.DBF risulta corrotto.", QMessageBox::Ok);
     AGGIORNADATABASE();
-    app::setProgramEnd(previous);
+    bora::setProgramEnd(previous);
     EXPECT_TRUE(ended);
 }
 

@@ -2,7 +2,6 @@
 // Views over real tables: conditions, unique keys, wait box, clearing, and the index file list.
 #include "data/views/views.h"
 
-#include "app/errors/error_handler.h"
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 #include "view_tables.h"
@@ -121,7 +120,7 @@ TEST_F(Views, ViewThatCannotBeBuiltIsShownAndLeavesTheIndexFiles)
     bora::test::ScriptedUser user;
     user.expectMessage(bora::test::qt("Impossibile aprire il file " + viewIndexFile(area.number()) + "."),
                        QMessageBox::Ok);
-    EXPECT_THROW(DBSETVIEW([] { return true; }, ".T.", {}, true), app::Interruption);
+    EXPECT_THROW(DBSETVIEW([] { return true; }, ".T.", {}, true), bora::Interruption);
     EXPECT_EQ(ORDLIST(), (Names{"CLICOD.NTX", "CLINOME.NTX"}));
     EXPECT_EQ(orderSet(area).controlling(), 1);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The handler's decision table, the technical message and the report body.
-#include "app/errors/error_policy.h"
+#include "core/error_policy.h"
 
 #include <gtest/gtest.h>
 
-namespace bora::app {
+namespace bora {
 namespace {
 
 using bora::ErrorInfo;
@@ -93,7 +93,7 @@ TEST(ERRORMESSAGE, BuildsEachPartInOrder)
 {
     const std::source_location here = std::source_location::current();
     const std::string line = std::to_string(here.line());
-    const std::string fn = ";Function: bora::app::{anonymous}::ERRORMESSAGE_BuildsEachPartInOrder_Test::TestBody";
+    const std::string fn = ";Function: bora::{anonymous}::ERRORMESSAGE_BuildsEachPartInOrder_Test::TestBody";
 
     ErrorInfo full = info(gencode::kOpen, 1012, 0);
     full.description = "Corruption detected";
@@ -118,7 +118,7 @@ TEST(ERRORMESSAGE, NamesTheRoutineThatRaisedTheError)
     } catch (const bora::Error& e) {
         const std::string text = ERRORMESSAGE(e);
         EXPECT_EQ(text, "Error DBFCDX/1012  bad node: CLIENTI.NTX;Function: "
-                        "bora::app::{anonymous}::ERRORMESSAGE_NamesTheRoutineThatRaisedTheError_Test::TestBody"
+                        "bora::{anonymous}::ERRORMESSAGE_NamesTheRoutineThatRaisedTheError_Test::TestBody"
                         "  Line: " + std::to_string(line));
     }
     EXPECT_NE(line, 0);
@@ -138,4 +138,4 @@ TEST(errorReportBody, TurnsSemicolonsIntoLineBreaks)
 }
 
 } // namespace
-} // namespace bora::app
+} // namespace bora

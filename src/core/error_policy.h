@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bora::app {
+namespace bora {
 
 enum class ErrorOutcome {
     Interrupt,    // information box with the message, then the operation is abandoned
@@ -49,4 +49,4 @@ struct ErrorDecision {
 // "void bora::data::DBOPEN(bool, ...)".
 [[nodiscard]] std::string routineName(std::string_view signature);
 
-} // namespace bora::app
+} // namespace bora

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The decision table of the error handler and the technical message.
-#include "app/errors/error_policy.h"
+#include "core/error_policy.h"
 
-namespace bora::app {
+namespace bora {
 namespace {
 
 using bora::ErrorInfo;
@@ -135,4 +135,4 @@ std::string routineName(std::string_view signature)
     return std::string(name.substr(start));
 }
 
-} // namespace bora::app
+} // namespace bora

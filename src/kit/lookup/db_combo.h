@@ -9,10 +9,8 @@
 class QWidget;
 
 namespace bora::kit {
-class Control;
-}
 
-namespace bora::data {
+class Control;
 
 // Where the drop-down list goes, in screen pixels. field and buttonRight are the controls' places
 // in the dialog's client area; windowOrigin is the outer corner of the dialog's window on the
@@ -39,8 +37,8 @@ struct ComboArgs {
     std::string keyExpression;  // key of that view
     bool unique = false;        // unique keys in that view
     std::string fieldName;      // the field listed
-    kit::Control* field = nullptr;   // the entry field the list fills
-    QWidget* button = nullptr;       // the drop-down button, disabled while the list is open
+    Control* field = nullptr;   // the entry field the list fills
+    QWidget* button = nullptr;  // the drop-down button, disabled while the list is open
     int rows = 9;
     bool keySearch = true;      // typing in the list searches (KEYSEARCH)
 };
@@ -49,10 +47,10 @@ struct ComboArgs {
 // on the field's value, and returns when it has closed. Moving the highlight copies the value
 // into the field at once; a click or double click accepts and runs the field's change handler;
 // Escape or leaving the list puts the old value back. The table is closed and the work area
-// that was current before is current again.
+// that was current before is current again. Throws what opening the table throws.
 void DBCOMBO(const ComboArgs& args);
 
 // The list while DBCOMBO is open (nullptr otherwise).
 [[nodiscard]] QWidget* openComboList();
 
-} // namespace bora::data
+} // namespace bora::kit

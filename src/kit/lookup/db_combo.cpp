@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The drop-down list of DBCOMBO: geometry, the copy of the table, the browse and its closing.
-#include "data/views/db_combo.h"
+// The drop-down list of DBCOMBO: geometry, the borderless list with its grid, and its closing.
+#include "kit/lookup/db_combo.h"
 
-#include "data/access/current_workspace.h"
-#include "data/access/orders.h"
-#include "data/access/table_access.h"
-#include "data/views/key_search.h"
-#include "data/views/views.h"
-#include "core/error.h"
-#include "dbf/expr/text_case.h"
+#include "data/views/combo_table.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/controls/control.h"
+#include "kit/lookup/browse_search.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,57 +18,17 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cstdio>
 
-namespace bora::data {
+namespace bora::kit {
 namespace {
 
-// The field the open list shows; one list is open at a time.
-int g_listedField = 0;
+// The table of the open list; one list is open at a time.
+const data::ComboTable* g_listed = nullptr;
 QPointer<QWidget> g_openList;
 
-std::string trimmedRight(std::string text)
+BrowseCell listedCell(dbf::workspace::WorkArea&)
 {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-// The column text from the field's type: text as is, memo on one line, numbers as stored,
-// dates as "dd/mm/yyyy" or 8 blanks.
-kit::BrowseCell listedCell(dbf::workspace::WorkArea& area)
-{
-    const bora::Value value = area.fieldValue(g_listedField);
-    const dbf::table::FieldDef& def = area.field(g_listedField);
-    switch (def.type) {
-    case 'M': {
-        std::string text = value.isText() ? value.text() : std::string();
-        for (char& c : text)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        return {text};
-    }
-    case 'N': {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%*.*f", int(def.length), int(def.decimals), value.number());
-        return {buffer};
-    }
-    case 'D':
-        return {value.date().isEmpty() ? std::string(8, ' ') : value.date().toText()};
-    default:
-        return {value.isText() ? value.text() : std::string()};
-    }
-}
-
-int listedFieldIndex(dbf::workspace::WorkArea& area, const std::string& name)
-{
-    if (const auto index = area.fieldIndex(name))
-        return *index;
-    bora::ErrorInfo info;
-    info.subsystem = "BORA";
-    info.genCode = bora::gencode::kArgument;
-    info.description = "No field " + name + " in " + area.alias();
-    info.operation = "DBCOMBO";
-    throw bora::Error(info);
+    return {g_listed->cellText()};
 }
 
 bool onFolderPage(const QWidget& widget)
@@ -95,19 +51,6 @@ QRect listGeometry(const ComboArgs& args)
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return comboGeometry({QRect(fieldTopLeft, field.size()), buttonRight, origin,
                           screen->geometry().y() + screen->geometry().height(), args.rows, onFolderPage(field)});
-}
-
-// Opens the table under alias in a free area, with its index, scope and view.
-void openCopy(const ComboArgs& args, const std::string& alias)
-{
-    DBOPEN(true, "", args.table, alias, true, false);
-    if (!args.indexFile.empty())
-        ORDADD(args.indexFile);
-    dbf::cdx::OrderSet& orders = orderSet(workspace().currentArea());
-    if (!args.scope.empty() && orders.controlling() > 0)
-        orders.setScope(bora::Value(args.scope), bora::Value(args.scope));
-    if (!args.conditionText.empty())
-        DBSETVIEW(viewCondition(args.conditionText), args.conditionText, args.keyExpression, true, args.unique);
 }
 
 // Closes the list on Escape and ends the waiting loop once the list is hidden (Escape, a click
@@ -152,30 +95,29 @@ QTableView* makeListView(QFrame& list, const QRect& geometry)
 }
 
 // Runs the list until it closes; true when a row was clicked.
-bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect& geometry)
+bool runList(const ComboArgs& args, const data::ComboTable& table, const QRect& geometry)
 {
     QFrame list(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     QTableView* view = makeListView(list, geometry);
-    const dbf::table::FieldDef& def = area.field(g_listedField);
-    const kit::BrowseColumn columns[] = {
-        {"", geometry.width() - 14, def.type == 'N' ? Qt::AlignRight : Qt::AlignLeft, &listedCell}};
+    dbf::workspace::WorkArea& area = table.area();
+    const BrowseColumn columns[] = {
+        {"", geometry.width() - 14, table.rightAligned() ? Qt::AlignRight : Qt::AlignLeft, &listedCell}};
 
     const std::uint32_t start = area.recno();
-    kit::TWBrowse browse(*view, area, columns);
+    TWBrowse browse(*view, area, columns);
     TWBrowseSearch search(browse, area);
-    KEYSEARCH();
+    data::KEYSEARCH();
     if (!area.eof()) {
         area.goTo(start);
         browse.refreshCurrent();
     }
 
     bool accepted = false;
-    kit::Control& field = *args.field;
-    const int listed = g_listedField;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &list, [&] {
+    Control& field = *args.field;
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &list, guarded([&] {
         if (!area.eof())
-            field.setValue(area.fieldValue(listed));
-    });
+            field.setValue(table.value());
+    }));
     browse.onClick = browse.onDoubleClick = [&](int) {
         accepted = true;
         list.close();
@@ -183,7 +125,7 @@ bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect&
     browse.onKey = [&](char typed) {
         if (!args.keySearch)
             return false;
-        KEYSEARCH(search, static_cast<unsigned char>(typed));
+        data::KEYSEARCH(search, static_cast<unsigned char>(typed));
         return true;
     };
     QEventLoop loop;
@@ -198,6 +140,22 @@ bool runList(const ComboArgs& args, dbf::workspace::WorkArea& area, const QRect&
     g_openList = nullptr;
     return accepted;
 }
+
+// Disables the drop-down button while the list is open, enables it again on every way out.
+class ButtonLock {
+public:
+    explicit ButtonLock(QWidget* button) : m_button(button) { m_button->setEnabled(false); }
+    ~ButtonLock()
+    {
+        if (m_button)
+            m_button->setEnabled(true);
+    }
+    ButtonLock(const ButtonLock&) = delete;
+    ButtonLock& operator=(const ButtonLock&) = delete;
+
+private:
+    QPointer<QWidget> m_button;
+};
 
 } // namespace
 
@@ -224,43 +182,25 @@ QWidget* openComboList()
 
 void DBCOMBO(const ComboArgs& args)
 {
-    kit::Control& field = *args.field;
+    Control& field = *args.field;
     const bora::Value old = field.value();
     const QRect geometry = listGeometry(args);
     field.widget()->setFocus();
 
-    auto& ws = workspace();
-    const int previous = ws.currentNumber();
-    const std::string alias = GETNEWALIAS();
     bool accepted = false;
-    try {
-        openCopy(args, alias);
-        dbf::workspace::WorkArea& area = ws.currentArea();
-        g_listedField = listedFieldIndex(area, args.fieldName);
-        std::string wanted = old.isText() ? trimmedRight(old.text()) : std::string();
-        dbf::cdx::OrderSet& orders = orderSet(area);
-        area.goTop();
-        if (!wanted.empty() && orders.controlling() > 0) {
-            dbf::expr::upperAnsiInPlace(wanted);
-            if (!orders.seek(bora::Value(wanted)))
-                area.goTop();
-        }
-        args.button->setEnabled(false);
-        accepted = runList(args, area, geometry);
-    } catch (...) {
-        // Whatever was opened is closed (DBCLOSE ignores an alias that is not open).
-        args.button->setEnabled(true);
-        DBCLOSE(alias);
-        ws.select(previous);
-        throw;
+    {
+        ButtonLock lock(args.button);
+        const data::ComboTable table({args.table, args.indexFile, args.scope, args.conditionText, args.keyExpression,
+                                      args.unique, args.fieldName},
+                                     old);
+        g_listed = &table;
+        accepted = runList(args, table, geometry);
+        g_listed = nullptr;
+        if (!accepted)
+            field.setValue(old);
     }
-    if (!accepted)
-        field.setValue(old);
-    DBCLOSE(alias);
-    ws.select(previous);
     if (accepted && field.onChange)
         field.onChange(field);
-    args.button->setEnabled(true);
 }
 
-} // namespace bora::data
+} // namespace bora::kit
