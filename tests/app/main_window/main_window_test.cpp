@@ -256,15 +256,16 @@ TEST(MainWindow, AnErrorEscapingAModuleGoesToTheErrorHandler)
 {
     ActionRegistry registry;
     registry.set(MenuAction::Customers, [] { throw std::runtime_error("module fault"); });
+    installErrorHandler();
     MainWindow window(registry);
     Dismisser person;
     bora::kit::ModalUser* previousUser = bora::kit::setModalUser(&person);
     int ends = 0;
-    ProgramEnd previousEnd = setProgramEnd([&] { ++ends; });
+    bora::ProgramEnd previousEnd = bora::setProgramEnd([&] { ++ends; });
 
     EXPECT_NO_THROW(window.barButton(MenuAction::Customers)->click());
 
-    setProgramEnd(previousEnd);
+    bora::setProgramEnd(previousEnd);
     bora::kit::setModalUser(previousUser);
     ASSERT_EQ(person.texts.size(), 1);
     EXPECT_TRUE(person.texts.front().contains("module fault")) << person.texts.front().toStdString();

@@ -2,6 +2,7 @@
 // Views over real tables: conditions, unique keys, wait box, clearing, and the index file list.
 #include "data/views/views.h"
 
+#include "core/error_handling.h"
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 #include "view_tables.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The drop-down list of a name field: its place, the value copied while moving, accept and cancel.
-#include "data/views/db_combo.h"
+#include "kit/lookup/db_combo.h"
 
 #include "kit/controls/control.h"
 #include "view_tables.h"
@@ -13,6 +13,11 @@
 #include <QTimer>
 
 namespace bora::data::test {
+
+using kit::ComboArgs;
+using kit::comboGeometry;
+using kit::DBCOMBO;
+using kit::openComboList;
 namespace {
 
 TEST(ComboGeometry, BelowTheFieldAboveNearTheBottomAndOnFolderPages)
