@@ -45,7 +45,7 @@ public:
     CheckLock() : m_fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-            pauseBetweenAttempts(false);
+            pauseBetweenAttempts();
     }
     ~CheckLock()
     {
