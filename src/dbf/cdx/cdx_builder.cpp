@@ -6,9 +6,13 @@
 #include "dbf/cdx/cdx_header.h"
 #include "core/error.h"
 
+#include "dbf/io/lock_layout.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace bora::dbf::cdx {
 namespace {
@@ -195,8 +199,48 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     tag.forExpr = m_spec.forExpr;
     encodeTagHeader(tag, image.at(kTagHeaderOffset));
 
-    auto file = opener(path, io::OpenMode::Create);
-    file->writeAt(0, image.bytes().data(), image.bytes().size());
+    putU32le(image.at(0) + kHdrTableStamp, m_tableRecords);
+    putU32le(image.at(0) + kHdrTreeEnd, image.nextOffset());
+
+    const std::string temp = path + ".~" + std::to_string(::getpid());
+    try {
+        auto file = opener(temp, io::OpenMode::Create);
+        file->writeAt(0, image.bytes().data(), image.bytes().size());
+        file->sync();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw;
+    }
+    replaceFile(temp, path, opener);
+}
+
+void CdxBuilder::replaceFile(const std::string& temp, const std::string& path, const io::FileOpener& opener)
+{
+    // The old file's index lock is held across the rename, so no operation is half-way in it
+    // when it is marked; its readers find the mark at their next operation.
+    std::unique_ptr<io::File> old;
+    try {
+        if (std::filesystem::exists(path))
+            old = opener(path, io::OpenMode::ReadWrite);
+    } catch (const Error&) {
+        old.reset();  // unreadable or damaged: nothing to mark
+    }
+    const bool locked = old && old->waitLock(io::kIndexLockByte, 1, io::LockKind::Exclusive, std::chrono::seconds(10));
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throwOsError(gencode::kCreate, error.value(), path, "rename");
+    }
+    if (old && old->size() >= kPageSize) {
+        std::uint8_t mark[4];
+        putU32le(mark, kReplacedMark);
+        old->writeAt(kHdrReplaced, mark, sizeof mark);
+    }
+    if (locked)
+        old->unlock(io::kIndexLockByte, 1);
 }
 
 }  // namespace bora::dbf::cdx

@@ -23,9 +23,15 @@ public:
     void add(std::string_view key, std::uint32_t recno);
     std::size_t size() const { return m_recnos.size(); }
 
-    // Sorts the keys by (key, record) and writes the whole file, replacing any file at path.
-    // A unique tag keeps only the first record (lowest number) of each key value.
-    // Throws bora::Error when the file cannot be created or written.
+    // The record count of the table the keys come from, kept in the file so that a later check
+    // can tell whether the index still matches its table.
+    void setTableRecords(std::uint32_t count) { m_tableRecords = count; }
+
+    // Sorts the keys by (key, record) and writes the whole file under a temporary name beside
+    // path, syncs it and renames it over path: a crash leaves the old file or the new one,
+    // never a part. An old file still open elsewhere is marked as replaced, so that its
+    // readers move to the new one. A unique tag keeps only the first record (lowest number)
+    // of each key value. Throws bora::Error when the file cannot be created or written.
     void write(const std::string& path, const io::FileOpener& opener = io::posixOpener());
 
 private:
@@ -38,8 +44,10 @@ private:
     void sortRun(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const;
     std::uint64_t digitAt(std::uint32_t slot, std::size_t depth) const;
     std::string_view keyAt(std::uint32_t slot) const;
+    static void replaceFile(const std::string& temp, const std::string& path, const io::FileOpener& opener);
 
     TagSpec m_spec;
+    std::uint32_t m_tableRecords = 0;
     std::string m_keys;
     std::vector<std::uint32_t> m_recnos;
 };

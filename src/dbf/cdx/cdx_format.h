@@ -77,6 +77,16 @@ inline constexpr std::size_t kHdrForLen = 506;
 inline constexpr std::size_t kHdrKeyStart = 508;
 inline constexpr std::size_t kHdrKeyExprLen = 510;
 inline constexpr std::size_t kHdrPool = 512;
+
+// Fields of this engine in the reserved bytes of the FILE header (zeros in files of other
+// writers, which therefore read as "nothing pending, nothing recorded"):
+inline constexpr std::size_t kHdrJournal = 32;     // u32 LE: a committed change journal to roll forward, 0 = none
+inline constexpr std::size_t kHdrTreeEnd = 36;     // u32 LE: end of the tree's pages, 0 = the file size
+inline constexpr std::size_t kHdrPending = 40;     // u32 LE: table writes begun and not yet reflected in the tree
+inline constexpr std::size_t kHdrTableStamp = 44;  // u32 LE: records the table held at the last write of the tree
+inline constexpr std::size_t kHdrReplaced = 48;    // u32 LE: kReplacedMark once a rebuilt file has taken the name
+inline constexpr std::size_t kHdrWatchEnd = 52;    // a reader re-checks [kHdrFreeList, kHdrWatchEnd) per operation
+inline constexpr std::uint32_t kReplacedMark = 0x4C504552u;  // "REPL" little-endian
 inline constexpr std::size_t kPoolSize = kHeaderSize - kHdrPool;
 
 inline constexpr std::uint8_t kOptUnique = 0x01;

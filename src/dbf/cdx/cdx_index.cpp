@@ -4,6 +4,7 @@
 
 #include "dbf/cdx/cdx_header.h"
 #include "dbf/cdx/cdx_index_session.h"
+#include "dbf/cdx/cdx_journal.h"
 #include "core/error.h"
 #include "dbf/io/lock_layout.h"
 
@@ -70,22 +71,36 @@ CdxIndex::Session::Session(CdxIndex& index, bool write) : m_index(index), m_oute
         info.fileName = m_index.m_path;
         throw Error(std::move(info));
     }
-    if (m_index.m_options.shared) {
-        if (!m_index.m_file->waitLock(io::kIndexLockByte, 1, write ? io::LockKind::Exclusive : io::LockKind::Shared,
-                                      m_index.m_options.lockTimeout))
-            throwLockTimeout(m_index.m_path);
-        m_locked = true;
-    }
-    ++m_index.m_sessionDepth;
-    m_index.m_writing = write;
-    try {
-        m_index.revalidate();
-    } catch (...) {
-        --m_index.m_sessionDepth;
-        m_index.m_writing = false;
-        if (m_locked)
-            m_index.m_file->unlock(io::kIndexLockByte, 1);
-        throw;
+    // A rebuilt file may have taken the name since the last operation: follow it (a bounded
+    // number of times, each rebuild marks the file it replaced).
+    for (int attempt = 0;; ++attempt) {
+        if (m_index.m_options.shared) {
+            if (!m_index.m_file->waitLock(io::kIndexLockByte, 1, write ? io::LockKind::Exclusive : io::LockKind::Shared,
+                                          m_index.m_options.lockTimeout))
+                throwLockTimeout(m_index.m_path);
+            m_locked = true;
+        }
+        ++m_index.m_sessionDepth;
+        m_index.m_writing = write;
+        try {
+            m_index.revalidate();
+            if (m_index.m_replaced && attempt < 8) {
+                --m_index.m_sessionDepth;
+                m_index.m_writing = false;
+                if (m_locked)
+                    m_index.m_file->unlock(io::kIndexLockByte, 1);
+                m_locked = false;
+                m_index.reopenReplaced();
+                continue;
+            }
+        } catch (...) {
+            --m_index.m_sessionDepth;
+            m_index.m_writing = false;
+            if (m_locked)
+                m_index.m_file->unlock(io::kIndexLockByte, 1);
+            throw;
+        }
+        return;
     }
 }
 
@@ -126,16 +141,62 @@ std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Options&
     return index;
 }
 
+void CdxIndex::readPage(std::uint32_t offset, std::uint8_t* page)
+{
+    if (auto it = m_overlay.find(offset); it != m_overlay.end())
+        std::copy(it->second.begin(), it->second.end(), page);
+    else
+        m_file->readExact(offset, page, kPageSize, "index page");
+}
+
+// A committed journal that was not copied home (its writer died or failed half-way): a writer
+// copies it now, a reader sees its pages in place of the ones on disk. A journal that does not
+// check out never committed; a writer clears its pointer.
+void CdxIndex::loadJournal(std::uint8_t* head)
+{
+    m_overlay.clear();
+    m_journalSeen = getU32le(head + kHdrJournal);
+    if (m_journalSeen == 0)
+        return;
+    const std::uint64_t fileSize = m_file->size();
+    const auto journal = readJournal(*m_file, m_journalSeen, getU32be(head + kHdrCounter), std::min<std::uint64_t>(m_journalSeen, fileSize));
+    if (!journal) {
+        if (m_writing) {
+            const std::uint8_t none[4] = {0, 0, 0, 0};
+            m_file->writeAt(kHdrJournal, none, sizeof none);
+            m_journalSeen = 0;
+        }
+        putU32le(head + kHdrJournal, 0);
+        return;
+    }
+    const std::size_t n = journal->homes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* image = journal->images.data() + i * kPageSize;
+        if (m_writing)
+            m_file->writeAt(journal->homes[i], image, kPageSize);
+        else
+            m_overlay[journal->homes[i]].assign(image, image + kPageSize);
+    }
+    if (m_writing)
+        m_journalSeen = 0;
+    std::copy_n(journal->images.data() + (n - 1) * kPageSize, kPageSize, head);
+}
+
 void CdxIndex::readHeaders()
 {
-    m_fileSize = m_file->size();
     std::vector<std::uint8_t> buf(kHeaderSize);
     m_file->readExact(0, buf.data(), kHeaderSize, "index file header");
+    loadJournal(buf.data());
+    m_replaced = getU32le(buf.data() + kHdrReplaced) == kReplacedMark;
+    m_fileSize = m_file->size();
+    if (const std::uint32_t end = getU32le(buf.data() + kHdrTreeEnd);
+        end != 0 && end % kPageSize == 0 && end >= kFirstNodeOffset && end <= m_fileSize)
+        m_fileSize = end;
     const TagHeader dir = decodeTagHeader(buf.data(), 0, m_path, true);
     if (dir.root + kPageSize > m_fileSize)
         throwCorrupt(m_path, 0, "index directory root " + hex(dir.root) + " lies beyond the end of the file");
     std::vector<std::uint8_t> page(kPageSize);
-    m_file->readExact(dir.root, page.data(), kPageSize, "index directory");
+    readPage(dir.root, page.data());
     const NodeCodec dirCodec{kDirKeyLen, 0x20, m_path};
     const Node dirNode = decodeNode(page.data(), dir.root, dirCodec);
     if (!dirNode.isLeaf() || dirNode.entries.size() != 1)
@@ -143,7 +204,8 @@ void CdxIndex::readHeaders()
     const std::uint32_t tagOffset = dirNode.entries[0].recno;
     if (tagOffset % kPageSize != 0 || tagOffset < kHeaderSize || tagOffset + kHeaderSize > m_fileSize)
         throwCorrupt(m_path, dir.root, "index directory points to tag header " + hex(tagOffset) + " out of range");
-    m_file->readExact(tagOffset, buf.data(), kHeaderSize, "index tag header");
+    readPage(tagOffset, buf.data());
+    readPage(tagOffset + kPageSize, buf.data() + kPageSize);
     const TagHeader tag = decodeTagHeader(buf.data(), tagOffset, m_path, false);
     if (tag.root + kPageSize > m_fileSize)
         throwCorrupt(m_path, tagOffset, "index root " + hex(tag.root) + " lies beyond the end of the file");
@@ -168,15 +230,26 @@ void CdxIndex::revalidate()
     if (m_valid && !m_options.shared)
         return;
     if (m_valid) {
-        std::uint8_t bytes[8];
-        m_file->readExact(kHdrFreeList, bytes, sizeof bytes, "index file header");
-        if (getU32le(bytes) == m_freeList && getU32be(bytes + 4) == m_counter)
+        std::uint8_t bytes[kHdrWatchEnd];
+        m_file->readExact(0, bytes, sizeof bytes, "index file header");
+        if (getU32le(bytes + kHdrFreeList) == m_freeList && getU32be(bytes + kHdrCounter) == m_counter &&
+            getU32le(bytes + kHdrJournal) == 0 && m_journalSeen == 0 && getU32le(bytes + kHdrReplaced) != kReplacedMark)
             return;
     }
     m_valid = false;
     m_cache.clear();
     readHeaders();
     m_valid = true;
+}
+
+void CdxIndex::reopenReplaced()
+{
+    m_file.reset();
+    m_file = m_options.opener(m_path, m_options.readOnly ? io::OpenMode::ReadOnly : io::OpenMode::ReadWrite);
+    m_valid = false;
+    m_replaced = false;
+    m_cache.clear();
+    m_overlay.clear();
 }
 
 std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
@@ -187,7 +260,7 @@ std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
         throwCorrupt(m_path, offset, "index node pointer " + hex(offset) + " is out of range (file size " +
                                          std::to_string(m_fileSize) + ")");
     std::uint8_t page[kPageSize];
-    m_file->readExact(offset, page, kPageSize, "index node");
+    readPage(offset, page);
     auto node = std::make_shared<const Node>(decodeNode(page, offset, m_codec));
     if (m_cache.size() >= kMaxCachedNodes && !m_writing) {
         // Interior nodes are few and on every path: keep them, drop the leaves.
@@ -205,6 +278,8 @@ CdxIndex::Path CdxIndex::descend(std::string_view key, std::uint32_t recno)
     std::uint32_t offset = m_root;
     for (std::size_t depth = 0; depth < kMaxTreeDepth; ++depth) {
         auto node = readNode(offset);
+        if (depth == 0 && !node->isRoot())
+            throwCorrupt(m_path, offset, "index root at " + hex(offset) + " lacks the root mark");
         if (node->isLeaf()) {
             path.push_back({node, lowerIndex(*node, key, recno)});
             return path;

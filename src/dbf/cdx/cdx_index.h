@@ -90,6 +90,21 @@ public:
     // then inserts (after, recno) when given.
     void update(const std::optional<std::string>& before, const std::optional<std::string>& after, std::uint32_t recno);
 
+    // A table write that this index follows: beginTableWrite before the record is written,
+    // finishTableWrite once it is (with the record's keys; the table's record count then).
+    // Between the two the file says so, so that a writer stopped in between (killed, disk
+    // full) leaves an index that the next start recognises as not matching its table.
+    void beginTableWrite();
+    void finishTableWrite(const std::optional<std::string>& before, const std::optional<std::string>& after,
+                          std::uint32_t recno, std::uint32_t tableRecords);
+
+    // What the file header says about the index's agreement with its table.
+    struct TableAgreement {
+        std::uint32_t pendingWrites = 0;  // table writes begun and never finished
+        std::uint32_t tableRecords = 0;   // the table's record count at the last write; 0 = unknown
+    };
+    [[nodiscard]] TableAgreement tableAgreement();
+
     // The update counter as last seen (tests and diagnostics).
     std::uint32_t changeCounter() const { return m_counter; }
 
@@ -104,8 +119,12 @@ private:
     CdxIndex(std::string path, Options options);
     void readHeaders();
     void revalidate();
+    void reopenReplaced();
     void commitWrites();
+    void commitHeaderOnly();
     void abandonWrites();
+    void readPage(std::uint32_t offset, std::uint8_t* page);
+    void loadJournal(std::uint8_t* head);
 
     std::shared_ptr<const Node> readNode(std::uint32_t offset);
     Path descend(std::string_view key, std::uint32_t recno);
@@ -143,6 +162,13 @@ private:
     bool m_writing = false;
     bool m_rootChanged = false;
     bool m_changed = false;
+    bool m_replaced = false;  // a rebuilt file has taken this file's name
+    // The finishing table write of this session: pending count down, record count stamped.
+    bool m_finishesTableWrite = false;
+    std::uint32_t m_tableRecords = 0;
+    // Pages of a committed journal not yet copied home, seen by a reader (writers copy them).
+    std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> m_overlay;
+    std::uint32_t m_journalSeen = 0;
     std::unordered_map<std::uint32_t, std::shared_ptr<const Node>> m_cache;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_dirty;
     // Entries under a node, by offset; valid while the file's counter, root and free list are

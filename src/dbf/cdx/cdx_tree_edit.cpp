@@ -5,6 +5,7 @@
 
 #include "dbf/cdx/cdx_header.h"
 #include "dbf/cdx/cdx_index_session.h"
+#include "dbf/cdx/cdx_journal.h"
 #include "core/error.h"
 
 #include <algorithm>
@@ -12,6 +13,13 @@
 
 namespace bora::dbf::cdx {
 namespace {
+
+std::string hex(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", v);
+    return buf;
+}
 
 void checkKeyLength(std::string_view key, std::size_t keyLen, const std::string& path)
 {
@@ -40,12 +48,19 @@ std::uint32_t CdxIndex::allocatePage()
         const std::uint32_t page = m_freeList;
         if (page % kPageSize != 0 || page < kFirstNodeOffset || std::uint64_t(page) + kPageSize > m_fileSize)
             throwCorrupt(m_path, kHdrFreeList, "index free-page list points to " + std::to_string(page) + ", out of range");
-        std::uint8_t link[4];
+        std::vector<std::uint8_t> bytes(kPageSize);
         if (auto it = m_dirty.find(page); it != m_dirty.end())
-            std::copy_n(it->second.begin(), 4, link);
+            bytes = it->second;
         else
-            m_file->readExact(page, link, 4, "index free page");
-        m_freeList = getU32le(link);
+            readPage(page, bytes.data());
+        // A free page holds its link and zeros; anything else is a node still in use, and
+        // reusing it would overwrite live keys.
+        const std::uint32_t link = getU32le(bytes.data());
+        const bool zeros = std::all_of(bytes.begin() + 4, bytes.end(), [](std::uint8_t b) { return b == 0; });
+        if (!zeros || link == page || m_cache.count(page) != 0)
+            throwCorrupt(m_path, page, "index free-page list points to " + std::to_string(page) +
+                                           (link == page ? ", a page that links to itself" : ", a page in use"));
+        m_freeList = link;
         m_cache.erase(page);
         return page;
     }
@@ -64,31 +79,78 @@ void CdxIndex::freePage(std::uint32_t offset)
     m_changed = true;
 }
 
+// An update is made atomic by a journal: every changed page, the tag header when the root moved
+// and the new file header are first written past the end of the tree; one 4-byte write of the
+// journal's offset into the file header commits them; then they are copied home, the file
+// header last (which clears the pointer). A writer stopped before the commit leaves the old
+// tree untouched; one stopped after it leaves a journal that the next session rolls forward.
 void CdxIndex::commitWrites()
 {
-    if (!m_changed)
+    if (!m_changed) {
+        if (m_finishesTableWrite)
+            commitHeaderOnly();
         return;
-    // Pages first, then the root, then the counter: a reader that checks the counter after the
-    // lock is released finds a complete tree.
-    for (const auto& [offset, page] : m_dirty)
-        m_file->writeAt(offset, page.data(), page.size());
-    if (m_rootChanged) {
-        std::uint8_t root[4];
-        putU32le(root, m_root);
-        m_file->writeAt(kTagHeaderOffset + kHdrRoot, root, sizeof root);
     }
+    Journal journal;
+    journal.baseCounter = m_counter;
+    std::vector<std::uint8_t> page(kPageSize);
+    auto add = [&](std::uint32_t home, const std::uint8_t* bytes) {
+        journal.homes.push_back(home);
+        journal.images.insert(journal.images.end(), bytes, bytes + kPageSize);
+    };
+    for (const auto& [offset, bytes] : m_dirty)
+        if (offset >= kFirstNodeOffset)
+            add(offset, bytes.data());
+    if (m_rootChanged) {
+        readPage(kTagHeaderOffset, page.data());
+        putU32le(page.data() + kHdrRoot, m_root);
+        add(kTagHeaderOffset, page.data());
+    }
+    // The file header is read again under the lock: other stations' pending marks live there.
+    m_file->readExact(0, page.data(), kPageSize, "index file header");
+    putU32le(page.data() + kHdrFreeList, m_freeList);
+    putU32be(page.data() + kHdrCounter, m_counter + 1);
+    putU32le(page.data() + kHdrJournal, 0);
+    putU32le(page.data() + kHdrTreeEnd, static_cast<std::uint32_t>(m_fileSize));
+    if (m_finishesTableWrite) {
+        const std::uint32_t pending = getU32le(page.data() + kHdrPending);
+        putU32le(page.data() + kHdrPending, pending == 0 ? 0 : pending - 1);
+        putU32le(page.data() + kHdrTableStamp, std::max(m_tableRecords, getU32le(page.data() + kHdrTableStamp)));
+    }
+    add(0, page.data());
+
+    const auto at = static_cast<std::uint32_t>(m_fileSize);
+    const std::vector<std::uint8_t> bytes = encodeJournal(journal);
+    m_file->writeAt(at, bytes.data(), bytes.size());
+    std::uint8_t pointer[4];
+    putU32le(pointer, at);
+    m_file->writeAt(kHdrJournal, pointer, sizeof pointer);
+    m_journalSeen = at;  // until the header is home, a failure leaves it for the next session
+    for (std::size_t i = 0; i < journal.homes.size(); ++i)
+        m_file->writeAt(journal.homes[i], journal.images.data() + i * kPageSize, kPageSize);
+    m_journalSeen = 0;
     ++m_counter;
-    std::uint8_t head[8];
-    putU32le(head, m_freeList);
-    putU32be(head + 4, m_counter);
-    m_file->writeAt(kHdrFreeList, head, sizeof head);
     m_dirty.clear();
     m_changed = false;
     m_rootChanged = false;
+    m_finishesTableWrite = false;
+}
+
+// A finished table write that changed no key: only the pending mark and the stamp change.
+void CdxIndex::commitHeaderOnly()
+{
+    std::uint8_t fields[8];
+    m_file->readExact(kHdrPending, fields, sizeof fields, "index file header");
+    const std::uint32_t pending = getU32le(fields);
+    putU32le(fields, pending == 0 ? 0 : pending - 1);
+    putU32le(fields + 4, std::max(m_tableRecords, getU32le(fields + 4)));
+    m_file->writeAt(kHdrPending, fields, sizeof fields);
+    m_finishesTableWrite = false;
 }
 
 void CdxIndex::abandonWrites()
 {
+    m_finishesTableWrite = false;
     m_dirty.clear();
     m_cache.clear();
     m_changed = false;
@@ -197,6 +259,8 @@ void CdxIndex::removeChild(Path& path, std::size_t depth)
     parent.entries.erase(parent.entries.begin() + static_cast<std::ptrdiff_t>(idx));
     if (parent.entries.empty()) {
         if (!parent.isRoot()) {
+            if (depth - 1 == 0)
+                throwCorrupt(m_path, parent.offset, "index root at " + hex(parent.offset) + " lacks the root mark");
             removeChild(path, depth - 1);
             return;
         }
@@ -257,11 +321,41 @@ bool CdxIndex::erase(std::string_view key, std::uint32_t recno)
 void CdxIndex::update(const std::optional<std::string>& before, const std::optional<std::string>& after, std::uint32_t recno)
 {
     Session session(*this, true);  // the erase and the insert join this session
-    if (before)
-        (void)erase(*before, recno);
-    if (after)
-        (void)insert(*after, recno);
+    if (before != after) {
+        if (before)
+            (void)erase(*before, recno);
+        if (after)
+            (void)insert(*after, recno);
+    }
     session.commit();
+}
+
+void CdxIndex::beginTableWrite()
+{
+    Session session(*this, true);
+    std::uint8_t field[4];
+    m_file->readExact(kHdrPending, field, sizeof field, "index file header");
+    putU32le(field, getU32le(field) + 1);
+    m_file->writeAt(kHdrPending, field, sizeof field);
+    session.commit();
+}
+
+void CdxIndex::finishTableWrite(const std::optional<std::string>& before, const std::optional<std::string>& after,
+                                std::uint32_t recno, std::uint32_t tableRecords)
+{
+    Session session(*this, true);
+    m_finishesTableWrite = true;
+    m_tableRecords = tableRecords;
+    update(before, after, recno);
+    session.commit();
+}
+
+CdxIndex::TableAgreement CdxIndex::tableAgreement()
+{
+    Session session(*this, false);
+    std::uint8_t head[kPageSize];
+    readPage(0, head);
+    return {getU32le(head + kHdrPending), getU32le(head + kHdrTableStamp)};
 }
 
 }  // namespace bora::dbf::cdx

@@ -57,6 +57,7 @@ void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::E
         if (include(recno))
             builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
     }
+    builder.setTableRecords(records);
     builder.write(path, m_workspace.opener());
 }
 
@@ -243,15 +244,23 @@ void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& 
         if (o.accepts(m_env))
             m_pending[i].after = o.keyOf(m_env);
     }
+    // Only once every key is known: an index is marked as following a table write that may
+    // not finish, and a writer stopped before afterWrite leaves the mark for the next start.
+    for (std::size_t i = 0; i < m_orders.size(); ++i)
+        if (m_orders[i]->maintained()) {
+            m_orders[i]->index().beginTableWrite();
+            m_pending[i].begun = true;
+        }
 }
 
 void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
+    const bool any = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.begun; });
+    const std::uint32_t records = any ? m_area->table().recordCount() : 0;
     for (std::size_t i = 0; i < m_pending.size() && i < m_orders.size(); ++i) {
         const Pending& p = m_pending[i];
-        if (p.before == p.after)
-            continue;
-        m_orders[i]->index().update(p.before, p.after, change.recno);
+        if (p.begun)
+            m_orders[i]->index().finishTableWrite(p.before, p.after, change.recno, records);
     }
     m_pending.clear();
 }

@@ -73,6 +73,7 @@ private:
     struct Pending {
         std::optional<std::string> before;  // key in the order before the write, if it was in
         std::optional<std::string> after;   // key after the write, if it belongs in
+        bool begun = false;                  // the index was told that a table write began
     };
     Order& active();
     KeyEntry entryOf(std::uint32_t recno);
