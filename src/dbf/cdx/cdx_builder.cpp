@@ -202,17 +202,30 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     putU32le(image.at(0) + kHdrTableStamp, m_tableRecords);
     putU32le(image.at(0) + kHdrTreeEnd, image.nextOffset());
 
-    const std::string temp = path + ".~" + std::to_string(::getpid());
+    // A name that is a symbolic link keeps it: the file it leads to is the one replaced.
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 8 && std::filesystem::is_symlink(target); ++hops) {
+        const std::filesystem::path link = std::filesystem::read_symlink(target);
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    const std::string temp = target.string() + ".~" + std::to_string(::getpid());
     try {
         auto file = opener(temp, io::OpenMode::Create);
         file->writeAt(0, image.bytes().data(), image.bytes().size());
         file->sync();
+    } catch (const Error& e) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        ErrorInfo info = e.info();  // the user knows the index by its own name, not the temporary one
+        if (info.fileName == temp)
+            info.fileName = path;
+        throw Error(std::move(info), e.where());
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
         throw;
     }
-    replaceFile(temp, path, opener);
+    replaceFile(temp, target.string(), opener);
 }
 
 void CdxBuilder::replaceFile(const std::string& temp, const std::string& path, const io::FileOpener& opener)

@@ -115,14 +115,16 @@ TEST(CdxIndex, ChangesOfAnotherHandleAreSeenAndFreePagesAreReused)
     for (std::uint32_t r = 1; r <= 3000; ++r)
         ASSERT_TRUE(writer->insert(characterKey("NAME" + std::to_string(r), 30), r));
     EXPECT_EQ(reader->count(), 3000u);
-    const auto sizeFull = readBytes(path).size();
+    // The tree's end is in the file header; past it the file may hold the last update's journal.
+    const auto treeEnd = [&] { return getU32le(readBytes(path).data() + kHdrTreeEnd); };
+    const auto sizeFull = treeEnd();
     for (std::uint32_t r = 1; r <= 3000; ++r)
         ASSERT_TRUE(writer->erase(characterKey("NAME" + std::to_string(r), 30), r));
     EXPECT_EQ(reader->count(), 0u);
     EXPECT_NE(getU32le(readBytes(path).data() + 4), 0u);  // emptied nodes went to the free list
     for (std::uint32_t r = 1; r <= 3000; ++r)
         ASSERT_TRUE(reader->insert(characterKey("NAME" + std::to_string(r), 30), r));
-    EXPECT_EQ(readBytes(path).size(), sizeFull);
+    EXPECT_EQ(treeEnd(), sizeFull);
     EXPECT_EQ(writer->count(), 3000u);
     EXPECT_EQ(writer->changeCounter(), reader->changeCounter());
 }
