@@ -68,6 +68,9 @@ void CdxIndex::subtreeSizes(const std::vector<std::uint32_t>& roots, std::vector
             const std::uint64_t start = level[i].offset;
             buffer.resize(level[j - 1].offset + kPageSize - start);
             m_file->readExact(start, buffer.data(), buffer.size(), "index node");
+            for (const auto& [home, image] : m_overlay)  // a committed journal not yet copied home
+                if (home >= start && home + kPageSize <= start + buffer.size())
+                    std::copy(image.begin(), image.end(), buffer.begin() + static_cast<std::ptrdiff_t>(home - start));
             for (std::size_t k = i; k < j; ++k) {
                 const std::uint8_t* page = buffer.data() + (level[k].offset - start);
                 const std::uint16_t attr = getU16le(page + kNodeAttr);
