@@ -43,6 +43,22 @@ int OrderSet::add(const std::string& path)
     return count();
 }
 
+namespace {
+
+// The table's records read ahead in blocks while alive.
+class TablePass {
+public:
+    TablePass(table::DbfTable& table, std::uint32_t count) : m_table(table) { m_table.beginPass(count); }
+    ~TablePass() { m_table.endPass(); }
+    TablePass(const TablePass&) = delete;
+    TablePass& operator=(const TablePass&) = delete;
+
+private:
+    table::DbfTable& m_table;
+};
+
+}  // namespace
+
 void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
                      const std::function<bool(std::uint32_t)>& include)
 {
@@ -51,11 +67,14 @@ void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::E
     const std::uint32_t records = table.recordCount();
     builder.reserve(records);
     table::RecordBuffer buffer(table.header().recordLength);
-    for (std::uint32_t recno = 1; recno <= records; ++recno) {
-        table.readRecord(recno, buffer);
-        ImageScope scope(m_env, buffer.bytes(), recno);
-        if (include(recno))
-            builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+    {
+        TablePass pass(table, records);
+        for (std::uint32_t recno = 1; recno <= records; ++recno) {
+            table.readRecord(recno, buffer);
+            ImageScope scope(m_env, buffer.bytes(), recno);
+            if (include(recno))
+                builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+        }
     }
     builder.setTableRecords(records);
     builder.write(path, m_workspace.opener());
@@ -87,10 +106,21 @@ int OrderSet::createView(const std::string& path, const std::string& keyExpr, co
     TagSpec spec{tagNameOfPath(path), storedExpressionText(keyText), "!DELETED()",
                  static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
     m_area->setOrder(nullptr);
-    build(path, spec, key, [&](std::uint32_t recno) {
-        m_area->goTo(recno);
-        return !m_area->deleted() && condition();
-    });
+    // The condition sees the area's current record: the area reads each record once, and the
+    // key is taken from that same record.
+    CdxBuilder builder(spec);
+    table::DbfTable& table = m_area->table();
+    const std::uint32_t records = table.recordCount();
+    {
+        TablePass pass(table, records);
+        m_env.clearImage();
+        for (std::uint32_t recno = 1; recno <= records; ++recno) {
+            m_area->goTo(recno);
+            if (!m_area->deleted() && condition())
+                builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+        }
+    }
+    builder.write(path, m_workspace.opener());
     m_orders.push_back(std::make_unique<Order>(path, m_env, indexOptions(), false));
     setControlling(count());
     m_area->goTop();

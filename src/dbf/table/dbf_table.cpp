@@ -167,12 +167,13 @@ bool DbfTable::readAhead(std::uint32_t recno, RecordBuffer& buffer)
 {
     constexpr std::size_t kAheadBytes = 64 * 1024;
     const std::size_t length = m_header.recordLength;
+    const std::uint32_t count = m_options.shared ? m_passCount : m_cachedCount;
     if (recno < m_aheadFirst || recno >= m_aheadFirst + m_aheadCount) {
-        if (recno != m_lastRead + 1 || recno > m_cachedCount)
+        if (recno != m_lastRead + 1 || recno > count)
             return false;
         const auto want = static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBytes / length));
         m_aheadCount = 0;
-        const std::uint32_t n = std::min(want, m_cachedCount - recno + 1);
+        const std::uint32_t n = std::min(want, count - recno + 1);
         m_readAhead.resize(std::size_t{n} * length);
         m_file->readExact(m_header.recordOffset(recno), m_readAhead.data(), m_readAhead.size(), "DBF record");
         m_aheadFirst = recno;
@@ -184,7 +185,7 @@ bool DbfTable::readAhead(std::uint32_t recno, RecordBuffer& buffer)
 
 void DbfTable::readRecord(std::uint32_t recno, RecordBuffer& buffer)
 {
-    const bool served = !m_options.shared && readAhead(recno, buffer);
+    const bool served = (!m_options.shared || m_passCount > 0) && readAhead(recno, buffer);
     m_lastRead = recno;
     if (!served) {
         buffer.bytes().resize(m_header.recordLength);
@@ -194,6 +195,22 @@ void DbfTable::readRecord(std::uint32_t recno, RecordBuffer& buffer)
     if (flag != kLiveFlag && flag != kDeletedFlag)
         throwCorrupt(path(), m_header.recordOffset(recno),
                      "record " + std::to_string(recno) + " has deletion flag " + std::to_string(flag & 0xFF));
+}
+
+void DbfTable::beginPass(std::uint32_t count)
+{
+    if (!m_options.shared)
+        return;  // exclusive reading always reads ahead
+    m_passCount = count;
+    m_aheadCount = 0;
+}
+
+void DbfTable::endPass()
+{
+    if (!m_options.shared)
+        return;
+    m_passCount = 0;
+    m_aheadCount = 0;  // shared reading never meets a block of the pass again
 }
 
 void DbfTable::requireWritable(const char* operation) const

@@ -55,6 +55,13 @@ public:
 
     // REQUIRES: 1 <= recno <= recordCount(). A short record is throwCorrupt.
     void readRecord(std::uint32_t recno, RecordBuffer& buffer);
+
+    // One pass over the records 1..count as they stand (an index or view build): while it is
+    // open, records read in increasing order come from blocks read ahead in shared mode too.
+    // A record another station rewrites meanwhile may be seen as before or after, as it may be
+    // when each record is read on its own while the pass goes on.
+    void beginPass(std::uint32_t count);
+    void endPass();
     // REQUIRES: 1 <= recno <= recordCount(), a writable table, the record locked when shared.
     void writeRecord(std::uint32_t recno, const RecordBuffer& buffer);
     // Writes record recno = recordCount() + 1, the end-of-file mark and the new count.
@@ -111,6 +118,7 @@ private:
     std::uint32_t m_aheadFirst = 0;
     std::uint32_t m_aheadCount = 0;
     std::uint32_t m_lastRead = 0;
+    std::uint32_t m_passCount = 0;  // shared mode: records of the open pass; 0 = none
     bool m_dateStamped = false;
 
     friend class TablePacker;

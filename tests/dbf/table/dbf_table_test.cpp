@@ -271,6 +271,42 @@ TEST(DbfTable, AppendsBetweenReadingCountAndSizeAreNotDamage)
     EXPECT_EQ(reader->recordCount(), 2u);
 }
 
+// A pass reads shared records in blocks; outside it every read goes to the disk again, so a
+// record another station rewrote is seen at once. Reads out of order inside a pass stay right.
+TEST(DbfTable, SharedPassReadsAheadOnlyWhileOpen)
+{
+    TempDir dir;
+    const std::string path = DbfTable::create(io::posixOpener(), dir.file("T"), {{"N", 'C', 40, 0}});
+    workspace::Workspace writer;
+    workspace::WorkArea& area = writer.open(path, {.shared = false});
+    constexpr std::uint32_t kCount = 5000;  // several read-ahead blocks
+    for (std::uint32_t r = 1; r <= kCount; ++r) {
+        area.append();
+        area.putField(0, Value("R" + std::to_string(r)));
+    }
+    writer.closeAll();
+    workspace::WorkArea& other = writer.open(path, {.shared = true});
+    auto reader = DbfTable::open(io::posixOpener(), path, {.shared = true});
+    RecordBuffer buffer(reader->header().recordLength);
+    const auto textOf = [&](std::uint32_t recno) {
+        reader->readRecord(recno, buffer);
+        std::string text = reader->value(buffer, 0, recno).text();
+        return text.substr(0, text.find(' '));
+    };
+    reader->beginPass(kCount);
+    for (std::uint32_t r : {1u, 2u, 3u, 4000u, 4001u, 17u, 18u, 4999u, 5000u})
+        EXPECT_EQ(textOf(r), "R" + std::to_string(r));
+    for (std::uint32_t r = 1; r <= kCount; ++r)
+        ASSERT_EQ(textOf(r), "R" + std::to_string(r));
+    reader->endPass();
+    other.goTo(2);
+    ASSERT_TRUE(other.lockRecord());
+    other.putField(0, Value(std::string("CHANGED")));
+    other.commit();
+    EXPECT_EQ(textOf(1), "R1");
+    EXPECT_EQ(textOf(2), "CHANGED");
+}
+
 TEST(DbfTable, PackRefusesSharedUse)
 {
     TempDir dir;
