@@ -4,7 +4,9 @@
 #include "data/access/current_workspace.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
+#include "kit/print/pdf_output.h"
 #include "kit/print/preview_window.h"
+#include "kit/print/print_outcome.h"
 #include "kit/print/printer_catalog.h"
 #include "kit/text/text_codec.h"
 #include "print/print_state.h"
@@ -58,7 +60,7 @@ TPrinter::TPrinter(std::string document, bool preview, bool noPrint, std::string
 
 TPrinter::~TPrinter()
 {
-    End();
+    finish(false);
 }
 
 void TPrinter::beginJob(bool preview)
@@ -68,11 +70,8 @@ void TPrinter::beginJob(bool preview)
     nYOffset = paint.top();
     PFEED(1);
     m_pages.setPageSize(QSize(nHorzRes(), nVertRes()));
-    if (!preview && !m_painter.begin(m_printer.get())) {
-        m_printer.reset();
-        reportMissingPrinter(cModel);
+    if (!preview && !startDocument())
         return;
-    }
     m_disabledWindow = QApplication::activeWindow();
     if (m_disabledWindow)
         m_disabledWindow->setEnabled(false);
@@ -80,6 +79,25 @@ void TPrinter::beginJob(bool preview)
     m_progress->setPage(nPage);
     if (dbf::workspace::WorkArea* area = data::workspace().current())
         m_nRec = area->recno();
+}
+
+bool TPrinter::startDocument()
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        const auto file = kit::choosePdfFile(QApplication::activeWindow(), kit::toQt(cDocument));
+        if (!file) {  // the user gave up the document: the job is inert, and there is nothing to say
+            m_printer.reset();
+            return false;
+        }
+        m_printer->setOutputFileName(*file);
+    }
+    const bool pdf = m_printer->outputFormat() == QPrinter::PdfFormat;
+    if ((pdf && !kit::canWritePdfFile(m_printer->outputFileName())) || !m_painter.begin(m_printer.get())) {
+        kit::reportPrintFailure(*m_printer, kit::toQt(cModel));
+        m_printer.reset();
+        return false;
+    }
+    return true;
 }
 
 void TPrinter::paint(kit::RecordedPage::Operation operation)
@@ -100,6 +118,11 @@ void TPrinter::CloseWnd()
 
 void TPrinter::End()
 {
+    finish(true);
+}
+
+void TPrinter::finish(bool tellUser)
+{
     if (isInert() || m_ended)
         return;
     m_ended = true;
@@ -107,8 +130,13 @@ void TPrinter::End()
     if (m_disabledWindow)
         m_disabledWindow->setEnabled(true);
     m_disabledWindow.clear();
-    if (m_painter.isActive())
-        m_painter.end();
+    if (m_painter.isActive()) {
+        const bool reached = kit::endPrinting(m_painter, *m_printer);
+        if (tellUser && !reached)
+            kit::reportPrintFailure(*m_printer, kit::toQt(cModel));
+        else if (tellUser)
+            kit::reportPdfWritten(*m_printer);
+    }
     m_pageOpen = false;
     m_printer.reset();
     m_pages = kit::RecordedPages();

@@ -35,12 +35,13 @@ class TPrinter {
 public:
     // New: opens the named printer, or the default printer when model is empty (its name then
     // goes to cModel). Without such a printer it says "Impossibile trovare la stampante <name>."
-    // and the job is inert: every method returns at once. Otherwise the line feed is reset to 1,
+    // and the job is inert: every method returns at once. Printing to the PDF file printer asks
+    // for the document's file first (giving up makes the job inert). Otherwise the line feed is reset to 1,
     // the document is started on the printer at once unless previewing, the active window is
     // disabled and the progress window shown.
     explicit TPrinter(std::string document = {}, bool preview = false, bool noPrint = false,
                       std::string model = {});
-    ~TPrinter();  // ends the job if End was not called
+    ~TPrinter();  // ends the job if End was not called, without telling the user anything
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
@@ -59,7 +60,8 @@ public:
     const kit::RecordedPages& pages() const { return m_pages; }
 
     // Closes the progress window, re-enables the remembered window, ends the document on the
-    // printer when not previewing and releases the printer and the recorded pages.
+    // printer when not previewing and releases the printer and the recorded pages. A document
+    // that did not reach the printer is reported; one printed to a PDF file says which file.
     void End();
     // Previewing jobs with at least one page: closes the progress window and shows the pages in
     // the preview window until the user leaves it; the job is then ended.
@@ -122,6 +124,10 @@ public:
 
 private:
     void beginJob(bool preview);
+    // Starts the document on the printer (on the PDF file printer, in the file the user chose);
+    // false, with the job made inert, when the user gave up or the printer refused.
+    bool startDocument();
+    void finish(bool tellUser);
     // Draws now on the printer, or records the drawing on the current preview page.
     void paint(kit::RecordedPage::Operation operation);
     void drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,

@@ -143,7 +143,7 @@ bool TReport::checkGroups(bool last)
         const bora::Value key = group->bGroup ? group->bGroup() : bora::Value();
         if (!last && key == group->cValue)
             continue;
-        if (!lSummary && !last)
+        if (!lSummary)
             Line();
         printGroupFooter(*group, last);
         group->cValue = key;

@@ -2,6 +2,7 @@
 // A print job on the PDF file printer of a temporary folder, read back after it ends.
 #pragma once
 
+#include "kit/print/pdf_output.h"
 #include "kit/print/printer_catalog.h"
 #include "print/print_state.h"
 #include "print/support/pdf_words.h"

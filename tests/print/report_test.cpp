@@ -8,8 +8,13 @@
 #include "core/date.h"
 #include "dbf/workspace/workspace.h"
 
+#include "kit/print/preview_window.h"
+#include "support/scripted_user.h"
+
+#include <QPaintEngine>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 namespace bora::test {
 namespace {
@@ -70,6 +75,61 @@ QStringList texts(const std::vector<PdfWord>& words)
         result << word.text;
     return result;
 }
+
+// Plays a recorded page and keeps, top to bottom, each text drawn and each rule ("___").
+class PageFlow : public QPaintDevice {
+public:
+    explicit PageFlow(const kit::RecordedPages& pages, int index) : m_size(pages.pageSize())
+    {
+        QPainter painter(this);
+        pages.page(index).play(painter);
+    }
+    QString text() const
+    {
+        QStringList items;
+        for (const auto& [y, item] : m_engine.items)
+            items << item;
+        return items.join(u' ');
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 600;
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        std::multimap<double, QString> items;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+        void drawLines(const QLineF* lines, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                if (lines[i].dy() == 0)
+                    items.emplace(painter()->combinedTransform().map(lines[i].p1()).y(), QStringLiteral("___"));
+        }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            items.emplace(painter()->combinedTransform().map(at).y(), item.text());
+        }
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 TEST_F(Report, EmptyListPrintsOnePageWithHeaderAndColumnTitles)
 {
@@ -198,6 +258,28 @@ TEST_F(Report, GroupFootersFollowEachGroupAndTheLast)
     std::stable_sort(below.begin(), below.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin - 1; });
     const QString flow = texts(below).join(u' ');
     EXPECT_EQ(flow, QStringLiteral("CODICE ART1 ART2 ART3 FINE GRUPPO 1 ART4 ART5 FINE GRUPPO 2"));
+}
+
+TEST_F(Report, EveryGroupFooterHasItsRuleTheLastIncluded)
+{
+    const auto data = items(5);
+    m_data = &data;
+    auto rpt = TReport::forList("Stampa articoli", "Elenco articoli", true);
+    rpt->SetArray(data.size());
+    rpt->AddColumn({title("CODICE")}, {code(*rpt)}, {}, 10);
+    int group = 0;
+    rpt->AddGroup([&] { return Value(rpt->nAt <= 3 ? "A" : "B"); },
+                  [&] { return "FINE GRUPPO " + std::to_string(++group); });
+    QString flow;
+    ScriptedUser user;
+    user.expectDialog(QStringLiteral("TPreview"), [&](QDialog& dialog) {
+        flow = PageFlow(static_cast<kit::PreviewWindow&>(dialog).pages(), 0).text();
+        dialog.accept();
+    });
+    rpt->Activate();
+    EXPECT_TRUE(user.done());
+    flow = flow.mid(flow.indexOf(QStringLiteral("CODICE")));
+    EXPECT_EQ(flow, QStringLiteral("CODICE ___ ART1 ART2 ART3 ___ FINE GRUPPO 1 ART4 ART5 ___ FINE GRUPPO 2"));
 }
 
 TEST_F(Report, SummaryPrintsTitlesGroupFootersTotalsAndFooterLineOnly)

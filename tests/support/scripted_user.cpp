@@ -22,6 +22,7 @@ const char* kindName(kit::ModalKind kind)
     case kit::ModalKind::Message: return "Message";
     case kit::ModalKind::OpenFile: return "OpenFile";
     case kit::ModalKind::SaveFile: return "SaveFile";
+    case kit::ModalKind::Folder: return "Folder";
     }
     return "?";
 }
@@ -82,6 +83,12 @@ ScriptedUser& ScriptedUser::expectOpenFile(const QString& caption, const QString
 ScriptedUser& ScriptedUser::expectSaveFile(const QString& caption, const QString& fileName)
 {
     m_steps.push_back({kit::ModalKind::SaveFile, {}, caption, {}, {}, fileName});
+    return *this;
+}
+
+ScriptedUser& ScriptedUser::expectFolder(const QString& caption, const QString& folder)
+{
+    m_steps.push_back({kit::ModalKind::Folder, {}, caption, {}, {}, folder});
     return *this;
 }
 

@@ -34,6 +34,7 @@ public:
     // A file dialog with the given caption, answered with fileName (empty = cancel).
     ScriptedUser& expectOpenFile(const QString& caption, const QString& fileName);
     ScriptedUser& expectSaveFile(const QString& caption, const QString& fileName);
+    ScriptedUser& expectFolder(const QString& caption, const QString& folder);
 
     // True once every expected step has been met.
     bool done() const { return m_steps.empty(); }

@@ -19,7 +19,10 @@ QString askFile(ModalKind kind, QWidget* parent, const QString& caption, const Q
         return g_user->chooseFile(ModalEvent{kind, QString(), caption, folder, filter});
     if (kind == ModalKind::OpenFile)
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    if (kind == ModalKind::Folder)
+        return QFileDialog::getExistingDirectory(parent, caption, folder);
+    // The question about an existing file is asked by askFileToWrite, where a scripted user sees it.
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace
@@ -75,6 +78,11 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     return askFile(ModalKind::SaveFile, parent, caption, folder, filter);
+}
+
+QString getExistingFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return askFile(ModalKind::Folder, parent, caption, folder, {});
 }
 
 } // namespace bora::kit

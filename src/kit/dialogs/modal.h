@@ -12,6 +12,7 @@ enum class ModalKind {
     Message,  // a QMessageBox (message or question)
     OpenFile, // a request for an existing file name
     SaveFile, // a request for a file name to write
+    Folder,   // a request for an existing folder
 };
 
 // What appeared on screen, as the scripted user sees it.
@@ -46,10 +47,13 @@ ModalEvent describeModal(const QDialog& dialog);
 // Shows dialog modally and returns its result code, like QDialog::exec.
 int runModal(QDialog& dialog);
 
-// File name chosen by the person (or the scripted user); empty when cancelled.
+// File name chosen by the person (or the scripted user); empty when cancelled. The save dialog
+// does not ask about an existing file: writers use askFileToWrite, which does.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder = {},
                         const QString& filter = {});
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder = {},
                         const QString& filter = {});
+// Folder chosen by the person (or the scripted user), starting at folder; empty when cancelled.
+QString getExistingFolder(QWidget* parent, const QString& caption, const QString& folder = {});
 
 } // namespace bora::kit

@@ -2,7 +2,10 @@
 #include "kit/print/preview_window.h"
 
 #include "kit/dialogs/modal.h"
+#include "kit/messages/ask_file_to_write.h"
 #include "kit/messages/popmsg.h"
+#include "kit/print/pdf_output.h"
+#include "kit/print/print_outcome.h"
 #include "kit/print/print_range_dialog.h"
 #include "kit/print/printer_catalog.h"
 #include "kit/text/text_codec.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -231,27 +235,38 @@ void PreviewWindow::printDocument()
         POPMSG(message);
         return;
     }
+    if (name == kPdfPrinterName) {
+        const auto file = choosePdfFile(this, m_documentName);
+        if (!file)
+            return;
+        printer->setOutputFileName(*file);
+    }
+    // The wait box belongs to the preview, which is the active window again once the dialogs
+    // in front of it have closed.
+    activateWindow();
     PopMsgArgs wait;
     wait.print = true;
     POPMSG(wait);
     PopMsgArgs next;
     next.nextPage = true;
-    printRecordedPages(m_pages, *printer, request->first, request->last, request->copies,
-                       [&next](int) { POPMSG(next); });
+    const bool reached = printRecordedPages(m_pages, *printer, request->first, request->last, request->copies,
+                                            [&next](int) { POPMSG(next); });
     POPMSG();
+    if (!reached)
+        reportPrintFailure(*printer, name);
+    else
+        reportPdfWritten(*printer);
 }
 
 void PreviewWindow::saveAsPdf()
 {
-    const QString file = getSaveFileName(this, QStringLiteral("Salva come PDF"),
-                                         QDir(pdfOutputFile(m_documentName)).absolutePath(),
-                                         QStringLiteral("PDF (*.pdf)"));
+    const QString file = askFileToWrite(this, QStringLiteral("Salva come PDF"), proposedPdfFile(m_documentName),
+                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"));
     if (file.isEmpty())
         return;
-    saveRecordedPagesAsPdf(m_pages, file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                                        ? file
-                                        : file + QStringLiteral(".pdf"),
-                           m_documentName);
+    setPdfFolder(QFileInfo(file).absolutePath());
+    if (!saveRecordedPagesAsPdf(m_pages, file, m_documentName))
+        reportFileNotWritten(file);
 }
 
 void PreviewWindow::showEvent(QShowEvent* event)

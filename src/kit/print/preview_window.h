@@ -30,6 +30,7 @@ public:
 
     int currentPage() const { return m_current; }  // 1-based
     int pageCount() const { return m_pages.count(); }
+    const RecordedPages& pages() const { return m_pages; }
     bool isZoomed() const { return m_zoomed; }
     QString pageLabelText() const;
 

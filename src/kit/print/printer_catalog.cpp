@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kit/print/printer_catalog.h"
 
-#include <QDir>
-#include <QPageLayout>
-#include <QPageSize>
+#include "kit/print/pdf_output.h"
+
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <map>
 
 namespace bora::kit {
 namespace {
@@ -16,20 +15,14 @@ QString& chosenPrinter()
     return name;
 }
 
-QString& fixedPdfFile()
+std::map<QString, PaperSettings>& chosenPaper()
 {
-    static QString path;
-    return path;
+    static std::map<QString, PaperSettings> settings;
+    return settings;
 }
 
-QString safeFileName(const QString& documentName)
-{
-    QString name = documentName.trimmed();
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32 || c.unicode() == 127)
-            c = u'_';
-    return name.isEmpty() ? QStringLiteral("documento") : name;
-}
+// The unprintable border of an ordinary office printer, given to the PDF file printer.
+constexpr double kPdfBorderMm = 5.0;
 
 } // namespace
 
@@ -54,36 +47,49 @@ void setDefaultPrinterName(const QString& name)
     chosenPrinter() = name;
 }
 
-QString pdfOutputFile(const QString& documentName)
+QList<QPageSize> paperSizesOf(const QString& name)
 {
-    if (!fixedPdfFile().isEmpty())
-        return fixedPdfFile();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(safeFileName(documentName) + QStringLiteral(".pdf"));
+    if (name == kPdfPrinterName)
+        return {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QPageSize::A5),
+                QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal)};
+    return QPrinterInfo::printerInfo(name).supportedPageSizes();
 }
 
-void setPdfOutputFile(const QString& path)
+PaperSettings paperSettingsOf(const QString& name)
 {
-    fixedPdfFile() = path;
+    if (const auto chosen = chosenPaper().find(name); chosen != chosenPaper().end())
+        return chosen->second;
+    if (name == kPdfPrinterName)
+        return {QPageSize(QPageSize::A4), QPageLayout::Portrait};
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    return {info.defaultPageSize(), QPageLayout::Portrait};
+}
+
+void setPaperSettings(const QString& name, const PaperSettings& settings)
+{
+    chosenPaper()[name] = settings;
 }
 
 std::unique_ptr<QPrinter> openPrinter(const QString& name, const QString& documentName)
 {
     std::unique_ptr<QPrinter> printer;
+    const PaperSettings paper = paperSettingsOf(name);
     if (name == kPdfPrinterName) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfOutputFile(documentName));
-        // A4 with the unprintable border of an ordinary office printer.
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                           QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        printer->setOutputFileName(unattendedPdfFile());
+        printer->setPageLayout(QPageLayout(paper.pageSize.isValid() ? paper.pageSize : QPageSize(QPageSize::A4),
+                                           paper.orientation,
+                                           QMarginsF(kPdfBorderMm, kPdfBorderMm, kPdfBorderMm, kPdfBorderMm),
+                                           QPageLayout::Millimeter));
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return nullptr;
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (paper.pageSize.isValid())
+            printer->setPageSize(paper.pageSize);
+        printer->setPageOrientation(paper.orientation);
     }
     printer->setDocName(documentName);
     printer->setFullPage(false);

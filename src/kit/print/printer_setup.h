@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The printer set-up of the menu: the system's printer-selection dialog, whose choice becomes
-// the default printer of the run.
+// The printer set-up of the menu: the choice of the printer and of its paper, which become the
+// default printer and paper of the run; for the PDF file printer also the folder of its files.
 #pragma once
 
+#include <memory>
+
+class QDialog;
 class QWidget;
 
 namespace bora::kit {
 
-// Shows the printer-selection dialog; on confirmation the chosen printer becomes the default
-// printer of the run (the PDF file printer when the user chose to print to a file; a file name
-// the user typed then receives every document). Returns whether the user confirmed.
+// The set-up dialog "Imposta stampante" (objectName PrinterSetup), showing the current default
+// printer with its paper: printer combo 101, paper combo 102, orientation radios 103 "Verticale"
+// and 104 "Orizzontale", PDF folder field 105 with 106 "Sfoglia...", buttons 201 "OK" and
+// 202 "Annulla". OK with a PDF folder that does not exist says so and keeps the dialog open.
+std::unique_ptr<QDialog> makePrinterSetupDialog(QWidget* parent = nullptr);
+
+// Shows the set-up dialog; on OK its choice becomes the default of the run. Returns whether the
+// user confirmed.
 bool runPrinterSetup(QWidget* parent = nullptr);
 
 } // namespace bora::kit

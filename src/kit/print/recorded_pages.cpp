@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kit/print/recorded_pages.h"
 
+#include "kit/print/pdf_output.h"
+#include "kit/print/print_outcome.h"
+
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -67,17 +71,18 @@ bool printRecordedPages(const RecordedPages& pages, QPrinter& printer, int first
 {
     if (first < 1 || last > pages.count() || first > last || copies < 1)
         return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !canWritePdfFile(printer.outputFileName()))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const bool done = playPages(pages, painter, printer, first, last, copies, afterPage);
-    painter.end();
-    return done;
+    const bool played = playPages(pages, painter, printer, first, last, copies, afterPage);
+    return endPrinting(painter, printer) && played;
 }
 
 bool saveRecordedPagesAsPdf(const RecordedPages& pages, const QString& path, const QString& title)
 {
-    if (pages.count() == 0)
+    if (pages.count() == 0 || !canWritePdfFile(path))
         return false;
     QPdfWriter writer(path);
     writer.setTitle(title);
@@ -87,9 +92,8 @@ bool saveRecordedPagesAsPdf(const RecordedPages& pages, const QString& path, con
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    const bool done = playPages(pages, painter, writer, 1, pages.count(), 1, {});
-    painter.end();
-    return done;
+    const bool played = playPages(pages, painter, writer, 1, pages.count(), 1, {});
+    return painter.end() && played && QFileInfo(path).size() > 0;
 }
 
 } // namespace bora::kit

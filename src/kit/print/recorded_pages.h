@@ -53,7 +53,8 @@ private:
 
 // Sends pages first..last (1-based, inclusive) copies times to printer as one document, each
 // page scaled to the printer's printable area; afterPage runs after every page sent (it may
-// keep a progress box alive). Returns false when the printer could not be started.
+// keep a progress box alive). Returns false when the document did not reach the printer (see
+// endPrinting).
 bool printRecordedPages(const RecordedPages& pages, QPrinter& printer, int first, int last, int copies,
                         const std::function<void(int pageNumber)>& afterPage = {});
 

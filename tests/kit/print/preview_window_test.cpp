@@ -2,6 +2,7 @@
 // The preview window: navigation, zoom, other windows hidden, printing a range and saving as PDF.
 #include "kit/dialogs/modal.h"
 #include "kit/print/preview_window.h"
+#include "kit/print/pdf_output.h"
 #include "kit/print/printer_catalog.h"
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
