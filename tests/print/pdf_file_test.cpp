@@ -117,14 +117,9 @@ TEST_F(PdfFile, GivingUpTheFileLeavesAnInertJobAndNoMessage)
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(PdfFile, PrintingFromThePreviewProposesTheFileAndSaysWhereItWent)
+// The person's steps on a preview job up to the file choice: print on the PDF file printer.
+void printFromThePreview(ScriptedUser& user)
 {
-    const QString proposed = fileIn(QStringLiteral("Fattura 3.pdf"));
-    ScriptedUser user;
-    print::TPrinter job("Fattura 3", true, false);
-    job.StartPage();
-    print::PRINTTXT({"ANTEPRIMA"}, std::nullopt, false, std::nullopt, false, job, job.makeFont(QStringLiteral("Arial"), -9));
-    job.EndPage();
     user.expectDialog(QStringLiteral("TPreview"), [](QDialog& preview) {
         preview.findChild<QAction*>(QStringLiteral("PRINTER"))->trigger();
         preview.accept();
@@ -133,6 +128,17 @@ TEST_F(PdfFile, PrintingFromThePreviewProposesTheFileAndSaysWhereItWent)
         pickEntry(dialog, 101, kit::kPdfPrinterName);
         press(dialog, 201);
     });
+}
+
+TEST_F(PdfFile, PrintingFromThePreviewProposesTheFileAndSaysWhereItWent)
+{
+    const QString proposed = fileIn(QStringLiteral("Fattura 3.pdf"));
+    ScriptedUser user;
+    print::TPrinter job("Fattura 3", true, false);
+    job.StartPage();
+    print::PRINTTXT({"ANTEPRIMA"}, std::nullopt, false, std::nullopt, false, job, job.makeFont(QStringLiteral("Arial"), -9));
+    job.EndPage();
+    printFromThePreview(user);
     user.expectSaveFile(kCaption, proposed).expectMessage(written(proposed), QMessageBox::Ok);
     job.Preview();
     EXPECT_TRUE(user.done());
@@ -146,28 +152,14 @@ TEST_F(PdfFile, AFileThatCannotBeWrittenIsNamedInTheMessage)
     const QString message = QStringLiteral("Impossibile scrivere il file %1.").arg(unwritable);
     struct Case {
         const char* name;
-        std::function<void(ScriptedUser&)> script;  // the person's steps up to the file choice
         bool preview;
     };
-    const Case cases[] = {
-        {"printed directly", [](ScriptedUser&) {}, false},
-        {"printed from the preview",
-         [](ScriptedUser& user) {
-             user.expectDialog(QStringLiteral("TPreview"), [](QDialog& preview) {
-                 preview.findChild<QAction*>(QStringLiteral("PRINTER"))->trigger();
-                 preview.accept();
-             });
-             user.expectDialog(QStringLiteral("PRINT"), [](QDialog& dialog) {
-                 pickEntry(dialog, 101, kit::kPdfPrinterName);
-                 press(dialog, 201);
-             });
-         },
-         true},
-    };
+    const Case cases[] = {{"printed directly", false}, {"printed from the preview", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUser user;
-        c.script(user);
+        if (c.preview)
+            printFromThePreview(user);
         user.expectSaveFile(kCaption, unwritable).expectMessage(message, QMessageBox::Ok);
         print::TPrinter job("Fattura", c.preview, false);
         job.StartPage();
