@@ -389,8 +389,12 @@ void stepRebuild(const std::string& dir, unsigned threads)
     for (int round = 0; round < 2; ++round) {
         auto start = Clock::now();
         {
+            // As maintenance runs it: a table is closed once its files are written, while the
+            // next one is being read.
             cdx::IndexRebuild rebuild(threads);
             workspace::Workspace ws;
+            int previousArea = 0;
+            std::size_t previous = 0;
             for (const data::TableSpec& spec : data::kTables) {
                 if (spec.indexes.empty())
                     continue;
@@ -400,10 +404,18 @@ void stepRebuild(const std::string& dir, unsigned threads)
                 for (const data::IndexSpec& index : spec.indexes)
                     files.push_back({folder + "/" + std::string(index.name) + ".NTX", std::string(index.key),
                                      std::string(index.condition)});
-                rebuild.table(ws, area, files);
-                ws.closeAll();
+                const std::size_t ticket = rebuild.table(ws, area, files);
+                if (previousArea) {
+                    rebuild.wait(previous);
+                    ws.close(previousArea);
+                }
+                previousArea = area.number();
+                previous = ticket;
             }
+            rebuild.wait(previous);
+            ws.closeAll();
             rebuild.finish();
+            threads = rebuild.threads();
         }
         ours = std::min(ours, secondsSince(start));
 

@@ -9,21 +9,50 @@
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "data/user/user_interface.h"
+#include "dbf/cdx/index_rebuild.h"
+
+#include <memory>
+#include <vector>
 
 namespace bora::data {
 namespace {
 
-// Opens the table exclusively in a free area, packs it and builds each of its index files.
-void rebuildTable(const TableSpec& table)
+// Opens the table exclusively in a free area, packs it and reads it for its index files, which the
+// rebuild's threads then write. The table stays open until closer goes.
+std::size_t startTable(const TableSpec& table, dbf::cdx::IndexRebuild& rebuild, std::unique_ptr<TableCloser>& closer)
 {
     dbf::workspace::AreaGuard guard(workspace());
     DBOPEN(true, {}, std::string(table.name), {}, false);
     dbf::workspace::WorkArea& area = workspace().currentArea();
-    TableCloser closer(area.alias());
+    closer = std::make_unique<TableCloser>(area.alias());
     area.pack();
-    dbf::cdx::OrderSet& orders = orderSet(area);
+    std::vector<dbf::cdx::IndexRebuild::File> files;
     for (const IndexSpec& index : table.indexes)
-        orders.create(indexFileName(index.name), std::string(index.key), std::string(index.condition));
+        files.push_back({indexFileName(index.name), std::string(index.key), std::string(index.condition)});
+    return rebuild.table(workspace(), area, files);
+}
+
+// Each table stays open (exclusively) until its index files are written, while the next table is
+// packed and read: no workstation meets a table with indexes older than its records.
+void rebuildTables()
+{
+    std::unique_ptr<TableCloser> previous;  // destroyed after the rebuild has stopped writing
+    std::size_t previousTicket = 0;
+    dbf::cdx::IndexRebuild rebuild;
+    for (const TableSpec& table : kTables) {
+        if (table.indexes.empty())
+            continue;
+        std::unique_ptr<TableCloser> current;
+        const std::size_t ticket = startTable(table, rebuild, current);
+        if (previous) {
+            rebuild.wait(previousTicket);
+            previous.reset();
+        }
+        previous = std::move(current);
+        previousTicket = ticket;
+    }
+    if (previous)
+        rebuild.wait(previousTicket);
 }
 
 } // namespace
@@ -43,11 +72,7 @@ bool MANUTENZIONE(bool ask)
                                 UserInterface::Question::OkCancel))
         return false;
     user().openWaitBox(ask ? "Manutenzione degli archivi in corso..." : "Ricostruzione degli indici in corso...");
-    const bool completed = bora::recover([] {
-        for (const TableSpec& table : kTables)
-            if (!table.indexes.empty())
-                rebuildTable(table);
-    });
+    const bool completed = bora::recover(rebuildTables);
     user().closeWaitBox();
     return completed;
 }

@@ -22,6 +22,7 @@ public:
     // Adds one key of exactly keyLen bytes for a record (numbers from 1).
     void add(std::string_view key, std::uint32_t recno);
     std::size_t size() const { return m_recnos.size(); }
+    const TagSpec& spec() const { return m_spec; }
 
     // The record count of the table the keys come from, kept in the file so that a later check
     // can tell whether the index still matches its table.

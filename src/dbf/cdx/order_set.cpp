@@ -43,21 +43,7 @@ int OrderSet::add(const std::string& path)
     return count();
 }
 
-namespace {
 
-// The table's records read ahead in blocks while alive.
-class TablePass {
-public:
-    TablePass(table::DbfTable& table, std::uint32_t count) : m_table(table) { m_table.beginPass(count); }
-    ~TablePass() { m_table.endPass(); }
-    TablePass(const TablePass&) = delete;
-    TablePass& operator=(const TablePass&) = delete;
-
-private:
-    table::DbfTable& m_table;
-};
-
-}  // namespace
 
 void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
                      const std::function<bool(std::uint32_t)>& include)
@@ -68,7 +54,7 @@ void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::E
     builder.reserve(records);
     table::RecordBuffer buffer(table.header().recordLength);
     {
-        TablePass pass(table, records);
+        table::TablePass pass(table, records);
         for (std::uint32_t recno = 1; recno <= records; ++recno) {
             table.readRecord(recno, buffer);
             ImageScope scope(m_env, buffer.bytes(), recno);
@@ -112,7 +98,7 @@ int OrderSet::createView(const std::string& path, const std::string& keyExpr, co
     table::DbfTable& table = m_area->table();
     const std::uint32_t records = table.recordCount();
     {
-        TablePass pass(table, records);
+        table::TablePass pass(table, records);
         m_env.clearImage();
         for (std::uint32_t recno = 1; recno <= records; ++recno) {
             m_area->goTo(recno);

@@ -124,4 +124,16 @@ private:
     friend class TablePacker;
 };
 
+// A pass (DbfTable::beginPass) open while alive.
+class TablePass {
+public:
+    TablePass(DbfTable& table, std::uint32_t count) : m_table(table) { m_table.beginPass(count); }
+    ~TablePass() { m_table.endPass(); }
+    TablePass(const TablePass&) = delete;
+    TablePass& operator=(const TablePass&) = delete;
+
+private:
+    DbfTable& m_table;
+};
+
 } // namespace bora::dbf::table
