@@ -11,6 +11,7 @@
 #include "support/scripted_user.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 
 namespace bora::test {
@@ -117,6 +118,28 @@ TEST_F(PdfFile, GivingUpTheFileLeavesAnInertJobAndNoMessage)
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Runs action whenever a window named name is about to be shown.
+class WhenShown : public QObject {
+public:
+    WhenShown(QString name, std::function<void()> action) : m_name(std::move(name)), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == m_name)
+            m_action();
+        return false;
+    }
+
+private:
+    QString m_name;
+    std::function<void()> m_action;
+};
+
 // The person's steps on a preview job up to the file choice: print on the PDF file printer.
 void printFromThePreview(ScriptedUser& user)
 {
@@ -140,7 +163,15 @@ TEST_F(PdfFile, PrintingFromThePreviewProposesTheFileAndSaysWhereItWent)
     job.EndPage();
     printFromThePreview(user);
     user.expectSaveFile(kCaption, proposed).expectMessage(written(proposed), QMessageBox::Ok);
+    // The wait box belongs to the preview: the preview is the window it disables while shown.
+    bool previewDisabledUnderWaitBox = false;
+    WhenShown waitBoxShown(QStringLiteral("PRINTDLG"), [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("TPreview"))
+                previewDisabledUnderWaitBox = !window->isEnabled();
+    });
     job.Preview();
+    EXPECT_TRUE(previewDisabledUnderWaitBox);
     EXPECT_TRUE(user.done());
     EXPECT_TRUE(user.seen().filter(QStringLiteral("SaveFile")).value(0).contains(QStringLiteral("text='%1'").arg(proposed)));
     EXPECT_EQ(textOf(proposed), QStringLiteral("ANTEPRIMA"));

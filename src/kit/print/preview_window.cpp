@@ -241,8 +241,9 @@ void PreviewWindow::printDocument()
             return;
         printer->setOutputFileName(*file);
     }
-    // The wait box belongs to the preview, which is the active window again once the dialogs
-    // in front of it have closed.
+    // The wait box belongs to the window active when it opens, which must be the preview and
+    // not the dialogs just closed in front of it (the window system reports the change later).
+    QApplication::setActiveWindow(this);
     activateWindow();
     PopMsgArgs wait;
     wait.print = true;
