@@ -12,6 +12,7 @@
 #include "common/lookups/expression_functions.h"
 #include "kit/messages/popmsg_user_interface.h"
 #include "kit/print/printer_setup.h"
+#include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ void registerActions()
     });
     bora::app::registerAction(MenuAction::PrinterSetup, [] { bora::kit::runPrinterSetup(QApplication::activeWindow()); });
     bora::utils::registerParametersAction();
+    bora::utils::registerBackupActions();
 }
 
 } // namespace

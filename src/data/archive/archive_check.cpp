@@ -3,10 +3,11 @@
 #include "data/archive/archive_check.h"
 
 #include "data/access/current_workspace.h"
-#include "data/access/busy_box.h"
 #include "data/access/drive_checks.h"
 #include "data/access/table_access.h"
+#include "data/archive/folder_lock.h"
 #include "data/archive/maintenance.h"
+#include "data/archive/pending_switch.h"
 #include "data/archive/schema_upgrade.h"
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
@@ -14,12 +15,8 @@
 #include "core/error_handling.h"
 #include "data/user/user_interface.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 namespace bora::data {
 namespace {
@@ -37,28 +34,6 @@ void setWaitText(const char* text)
     user().updateWaitBox(text);
 }
 
-// One archive check at a time in a data folder: workstations started together would otherwise
-// create or rebuild the same table at once. Held on the data folder itself (no file of its own)
-// for the whole check.
-class CheckLock {
-public:
-    CheckLock() : m_fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-            pauseBetweenAttempts();
-    }
-    ~CheckLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CheckLock(const CheckLock&) = delete;
-    CheckLock& operator=(const CheckLock&) = delete;
-
-private:
-    int m_fd;
-};
-
 // Closes the wait box of the check on every way out.
 struct WaitBoxCloser {
     ~WaitBoxCloser() { user().closeWaitBox(); }
@@ -68,7 +43,7 @@ struct WaitBoxCloser {
 bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
 {
     // A replacement that a stopped run left half done is finished before anything is read.
-    if (!resumeUpgradeSwitch())
+    if (!resumePendingSwitches())
         bora::interruptOperation();
     bool rebuild = false;
     for (const TableSpec& table : tables) {
@@ -123,7 +98,7 @@ bool CREATEDB(std::span<const TableSpec> tables, bool force)
 {
     bool rebuild = force;
     UpgradeLosses losses;
-    std::optional<CheckLock> lock;
+    std::optional<FolderLock> lock;
     const bool completed = bora::recover([&] {
         WaitBoxCloser closer;
         user().openWaitBox(std::string(300, ' '));

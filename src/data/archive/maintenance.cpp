@@ -6,7 +6,6 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
-#include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "data/user/user_interface.h"
 #include "dbf/cdx/index_rebuild.h"
@@ -75,24 +74,6 @@ bool MANUTENZIONE(bool ask)
     const bool completed = bora::recover(rebuildTables);
     user().closeWaitBox();
     return completed;
-}
-
-void USRCONFIG()
-{
-    if (!fs::fileExists(tableFileName(kUsersTable.name)))
-        return;
-    const bool rebuilt = bora::recover([] {
-        dbf::workspace::AreaGuard guard(workspace());
-        DBOPEN(true, {}, std::string(kUsersTable.name), {}, false);
-        dbf::workspace::WorkArea& area = workspace().currentArea();
-        TableCloser closer(area.alias());
-        const IndexSpec& index = kUsersTable.indexes.front();
-        orderSet(area).create(indexFileName(index.name), std::string(index.key), std::string(index.condition));
-    });
-    if (!rebuilt) {
-        (void)fs::DELETEFILE(indexFileName(kUsersTable.indexes.front().name));
-        bora::endProgram();
-    }
 }
 
 } // namespace bora::data

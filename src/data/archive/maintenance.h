@@ -28,9 +28,4 @@ private:
     std::string m_alias;
 };
 
-// Rebuilds the index file of the user table when "USERS.DBF" exists in the data folder (after a
-// restore of the archives); does nothing otherwise. When the rebuild fails, after the handler's
-// message, "USERS.NTX" is deleted and the program ends.
-void USRCONFIG();
-
 } // namespace bora::data

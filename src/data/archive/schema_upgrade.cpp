@@ -27,7 +27,7 @@ namespace stdfs = std::filesystem;
 using dbf::table::FieldDef;
 using dbf::workspace::WorkArea;
 
-constexpr std::string_view kTemporary = "TEMPDBF_";
+constexpr std::string_view kTemporary = kUpgradeTable;
 
 std::string& markerFile()
 {
@@ -219,17 +219,6 @@ bool MODITAB(std::string_view table, std::span<const FieldSpec> structure, Upgra
     if (rebuilt && losses)
         losses->add(found);
     return rebuilt;
-}
-
-bool resumeUpgradeSwitch()
-{
-    std::string failed;
-    if (fs::resumeSwitch(std::string(kUpgradeBackupFolder), &failed)) {
-        removeTemporary();
-        return true;
-    }
-    showMessage(failed);
-    return false;
 }
 
 void dropUpgradeBackups()

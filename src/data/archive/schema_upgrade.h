@@ -17,6 +17,9 @@ namespace bora::data {
 // progress.
 inline constexpr std::string_view kUpgradeBackupFolder = "ARCHIVI_PRECEDENTI";
 
+// The name of the table an upgrade builds before it replaces the old one.
+inline constexpr std::string_view kUpgradeTable = "TEMPDBF_";
+
 // Marker file whose presence makes rebuilds copy the new files over the old ones instead of
 // renaming them (for data folders on file systems where renaming over a file is unreliable).
 [[nodiscard]] const std::string& netMarkerFile();
@@ -53,10 +56,6 @@ struct UpgradeLosses {
 // switch finishes at the next start).
 [[nodiscard]] bool MODITAB(std::string_view table, std::span<const FieldSpec> structure,
                            UpgradeLosses* losses = nullptr);
-
-// Finishes a replacement that a stopped run left half done; true when there was none or it is
-// finished now, false after the message of the step that failed again.
-[[nodiscard]] bool resumeUpgradeSwitch();
 
 // Removes the kept old tables once the archive check has passed.
 void dropUpgradeBackups();

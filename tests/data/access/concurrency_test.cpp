@@ -14,25 +14,10 @@
 namespace bora::data {
 namespace {
 
+using test::releaseWhenWaitBoxShows;
 using test::Worker;
 
 using Concurrency = test::DataFolder;
-
-// While the operation waits, checks the wait box it shows and then lets the worker go.
-void releaseWhenWaitBoxShows(const std::string& expected, const std::string& releaseFile, std::string& seen)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=, &seen] {
-        if (kit::waitBoxText() == expected || timer->property("ticks").toInt() > 400) {
-            seen = kit::waitBoxText();
-            std::ofstream(releaseFile) << "go";
-            timer->stop();
-            timer->deleteLater();
-        }
-        timer->setProperty("ticks", timer->property("ticks").toInt() + 1);
-    });
-    timer->start(50);
-}
 
 TEST_F(Concurrency, SharedOpenWaitsWhileAnotherHoldsTheTableExclusively)
 {

@@ -170,16 +170,5 @@ TEST_F(ArchiveCheck, MaintenanceFromTheMenuAsksFirst)
     EXPECT_EQ(workspace().currentArea().recordCount(), 1u);
 }
 
-TEST_F(ArchiveCheck, UserIndexIsRebuiltOnlyWhenTheUserTableExists)
-{
-    bora::test::ScriptedUser silent;
-    USRCONFIG();
-    EXPECT_FALSE(stdfs::exists(tableFileName(tables::USERS)));
-    EXPECT_FALSE(stdfs::exists(indexFileName(indexes::USERS)));
-    DBGEN(tables::USERS, kUsersTable.fields);
-    USRCONFIG();
-    EXPECT_TRUE(stdfs::exists(indexFileName(indexes::USERS)));
-}
-
 } // namespace
 } // namespace bora::data

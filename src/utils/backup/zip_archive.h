@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// ZIP and UNZIP: the data folder's files into a ZIP archive and back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bora::utils {
+
+// Compresses files (names of the data folder) into archive, deflate level 9, entries under their
+// bare names. Messages: "Disco non pronto." when the data folder cannot be reached, "Impossibile
+// trovare il file X." when a listed file is missing (nothing is written), and "Si è verificato un
+// errore durante la compressione dei file." ("del file" for one file) when writing fails. An
+// archive of the same name is replaced only once the new one is complete: a failed save leaves
+// it as it was. archive is a path in the file system's encoding. True on success.
+[[nodiscard]] bool ZIP(const std::string& archive, const std::vector<std::string>& files);
+
+// Restores archive into the data folder:
+// - "Disco non pronto." or "Impossibile trovare il file X." as ZIP does;
+// - an archive that cannot be read, or with an entry that is not a plain file name (a folder, an
+//   absolute path, "..", a link, two entries of one name) is refused whole;
+// - every table of the schema present in the data folder is first opened exclusively (waiting
+//   behind "Spegnere tutti i terminali..." while other workstations have it open);
+// - the entries are extracted into a folder of their own under their upper-case names, every
+//   table among them must open, and only then do they replace the data folder's files, in one
+//   switch that a stopped run finishes at the next start; the index files of the replaced tables
+//   go with their old tables.
+// Any failure shows "Si è verificato un errore durante la decompressione dei file." and leaves
+// the data folder as it was. True on success.
+[[nodiscard]] bool UNZIP(const std::string& archive);
+
+} // namespace bora::utils
