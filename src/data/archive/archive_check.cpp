@@ -14,6 +14,8 @@
 #include "core/ansi.h"
 #include "core/error_handling.h"
 #include "data/user/user_interface.h"
+#include "dbf/cdx/index_agreement.h"
+#include "dbf/table/dbf_table.h"
 
 #include <fstream>
 #include <optional>
@@ -49,6 +51,9 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
     for (const TableSpec& table : tables) {
         if (table.name.empty())
             continue;
+        // A pack stopped half-way: finished when both new files were complete, else discarded.
+        if (dbf::table::finishInterruptedPack(tableFileName(table.name)))
+            rebuild = true;
         if (!fs::fileExists(tableFileName(table.name))) {
             setWaitText("Aggiornamento archivi in corso...");
             DBGEN(table.name, table.fields);
@@ -60,9 +65,12 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
             rebuild = true;
         }
     }
+    // An index that a stopped writer left behind its table (or that predates the table's last
+    // pack) is rebuilt like a missing one.
     for (const TableSpec& table : tables)
         for (const IndexSpec& index : table.indexes)
-            if (!fs::fileExists(indexFileName(index.name)))
+            if (!fs::fileExists(indexFileName(index.name)) ||
+                !dbf::cdx::indexAgreesWithTable(indexFileName(index.name), tableFileName(table.name)))
                 rebuild = true;
     return rebuild;
 }

@@ -98,6 +98,10 @@ public:
     void finishTableWrite(const std::optional<std::string>& before, const std::optional<std::string>& after,
                           std::uint32_t recno, std::uint32_t tableRecords);
 
+    // Copies home the pages of an update that committed but whose writer stopped before it
+    // finished (a reader sees them without this; the start-up check settles the file).
+    void rollForward();
+
     // What the file header says about the index's agreement with its table.
     struct TableAgreement {
         std::uint32_t pendingWrites = 0;  // table writes begun and never finished

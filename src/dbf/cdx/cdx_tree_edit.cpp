@@ -350,6 +350,12 @@ void CdxIndex::finishTableWrite(const std::optional<std::string>& before, const 
     session.commit();
 }
 
+void CdxIndex::rollForward()
+{
+    Session session(*this, true);  // a write session copies a committed journal as it starts
+    session.commit();
+}
+
 CdxIndex::TableAgreement CdxIndex::tableAgreement()
 {
     Session session(*this, false);

@@ -66,7 +66,10 @@ std::string memoPathFor(const std::string& tablePath)
     return std::filesystem::path(tablePath).replace_extension(".DBT").string();
 }
 
-DbfTable::DbfTable(std::unique_ptr<io::File> file, OpenOptions options) : m_file(std::move(file)), m_options(options) {}
+DbfTable::DbfTable(std::unique_ptr<io::File> file, OpenOptions options)
+    : m_path(file->path()), m_file(std::move(file)), m_options(options)
+{
+}
 
 DbfTable::~DbfTable() = default;
 
@@ -158,7 +161,7 @@ std::uint32_t DbfTable::recordCount()
 
 RecordSite DbfTable::site(std::uint32_t recno) const
 {
-    return RecordSite{&m_file->path(), m_header.recordOffset(recno)};
+    return RecordSite{&m_path, m_header.recordOffset(recno)};
 }
 
 // Serves recno from the read-ahead block, filling it when reading goes forward one record
@@ -276,7 +279,7 @@ void DbfTable::assign(RecordBuffer& buffer, int index, const Value& value)
     if (!value.isNil() && !value.isText())
         throwEngineArgument("field " + field.name + ": a memo field takes text", "replace");
     requireWritable("memo write");
-    const std::uint32_t old = decodeMemoBlock(field, buffer.raw(field), RecordSite{&m_file->path(), 0});
+    const std::uint32_t old = decodeMemoBlock(field, buffer.raw(field), RecordSite{&m_path, 0});
     const std::uint32_t block = m_memo->write(old, value.isNil() ? std::string_view() : value.text(), m_options.shared);
     buffer.setRaw(field, encodeMemoBlock(block));
 }

@@ -24,6 +24,18 @@ struct OpenOptions {
 std::string tablePath(const std::string& path);
 std::string memoPathFor(const std::string& tablePath);
 
+// The files of a pack under way beside the table: the packed table, the packed memo file, and
+// the mark that says both are complete (from then on the pack only has to be finished).
+struct PackFiles {
+    std::string table, memo, ready;
+};
+PackFiles packFilesFor(const std::string& tablePath);
+
+// Finishes a pack that a stopped run left after both new files were complete (renames them
+// into place), or discards one stopped earlier (the old pair is intact). Returns true when
+// something was found. REQUIRES: nobody has the table open.
+bool finishInterruptedPack(const std::string& tablePath);
+
 // Low-level access to one opened table. It knows nothing of navigation: WorkArea builds the
 // record pointer, BOF/EOF and the lock rules on top of it. In shared mode nothing is kept
 // between calls: the record count is re-read (and checked against the file size) each time.
@@ -43,7 +55,7 @@ public:
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 
-    const std::string& path() const { return m_file->path(); }
+    const std::string& path() const { return m_path; }
     const DbfHeader& header() const { return m_header; }
     bool isShared() const { return m_options.shared; }
     bool isReadOnly() const { return m_options.readOnly; }
@@ -86,6 +98,8 @@ public:
 
     // Removes the records marked deleted and rewrites the memo file with only the memos of
     // the remaining records. REQUIRES: opened exclusively and writable (else Error kOpen).
+    // The packed pair is built beside the old one and takes its place by rename once both
+    // files are complete and synced; until then the old pair stays as it was.
     void pack();
 
     void sync();
@@ -104,8 +118,9 @@ private:
     template <typename Visit>
     void forEachRecord(Visit visit);
     void copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>& newBlocks);
-    std::uint32_t compactRecords(const std::vector<std::uint32_t>& newBlocks);
+    std::uint32_t writePackedRecords(io::File& out, const std::vector<std::uint32_t>& newBlocks);
 
+    std::string m_path;  // the table's name, also after a pack put another file under it
     std::unique_ptr<io::File> m_file;
     std::unique_ptr<memo::MemoFile> m_memo;
     io::FileOpener m_opener;

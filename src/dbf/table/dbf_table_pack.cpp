@@ -5,8 +5,12 @@
 #include "dbf/table/dbf_format.h"
 #include "dbf/table/dbf_table.h"
 
+#include "dbf/io/lock_layout.h"
+
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace bora::dbf::table {
 namespace {
@@ -58,7 +62,7 @@ void DbfTable::copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>
 {
     const std::vector<int> memos = memoFields(m_header);
     forEachRecord([&](std::uint32_t recno, std::string_view record) {
-        const RecordSite where{&m_file->path(), m_header.recordOffset(recno)};
+        const RecordSite where{&m_path, m_header.recordOffset(recno)};
         if (record[0] != kLiveFlag && record[0] != kDeletedFlag)
             throwCorrupt(path(), where.offset, "record " + std::to_string(recno) + " has deletion flag " +
                                                    std::to_string(record[0] & 0xFF));
@@ -72,83 +76,150 @@ void DbfTable::copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>
     });
 }
 
-// Pass 2 of pack: moves the live records forward in place (a record only ever moves over
-// records already read), with their new memo blocks; returns how many remain.
-std::uint32_t DbfTable::compactRecords(const std::vector<std::uint32_t>& newBlocks)
+// Pass 2 of pack: writes the header and the live records, with their new memo blocks, into
+// the new table file; returns how many there are.
+std::uint32_t DbfTable::writePackedRecords(io::File& out, const std::vector<std::uint32_t>& newBlocks)
 {
     const std::vector<int> memos = m_memo ? memoFields(m_header) : std::vector<int>();
+    std::string head(m_header.headerLength, '\0');
+    m_file->readExact(0, head.data(), head.size(), "DBF header");
+    std::uint64_t at = head.size();
     std::uint32_t written = 0;
     std::size_t nextBlock = 0;
-    std::string out;
+    std::string batch;
     auto flush = [&] {
-        m_file->writeAt(m_header.recordOffset(written + 1), out.data(), out.size());
-        written += static_cast<std::uint32_t>(out.size() / m_header.recordLength);
-        out.clear();
+        out.writeAt(at, batch.data(), batch.size());
+        at += batch.size();
+        batch.clear();
     };
-    forEachRecord([&](std::uint32_t recno, std::string_view record) {
+    forEachRecord([&](std::uint32_t, std::string_view record) {
         if (record[0] == kDeletedFlag)
             return;
-        const std::size_t at = out.size();
-        out.append(record);
+        const std::size_t from = batch.size();
+        batch.append(record);
         for (int index : memos)
-            out.replace(at + static_cast<std::size_t>(m_header.fields[static_cast<std::size_t>(index)].offset), kMemoLength,
-                        encodeMemoBlock(newBlocks[nextBlock++]));
-        // Every record waiting in out goes to a slot at or before recno, already read.
-        if (out.size() >= kBatchBytes)
+            batch.replace(from + static_cast<std::size_t>(m_header.fields[static_cast<std::size_t>(index)].offset), kMemoLength,
+                          encodeMemoBlock(newBlocks[nextBlock++]));
+        ++written;
+        if (batch.size() >= kBatchBytes)
             flush();
     });
+    batch += static_cast<char>(kEndOfFile);
     flush();
+    auto* bytes = reinterpret_cast<unsigned char*>(head.data());
+    putUpdateDate(bytes + dbfheader::kUpdateYear, Date::today());
+    io::putU32le(bytes + dbfheader::kUpdateYear + 3, written);
+    out.writeAt(0, head.data(), head.size());
     return written;
 }
 
-// Two passes, so that a damaged record or memo is found before anything is overwritten:
-// pass 1 copies the live memos into a new memo file beside the table, pass 2 compacts the
-// records in place and writes the count; then the new memo file replaces the old one by
-// rename. A crash between the end of pass 2 and the rename leaves the table pointing into the
-// complete temporary memo file (same name, extension ".TMP"), which then has to be renamed.
+PackFiles packFilesFor(const std::string& tablePath)
+{
+    const std::filesystem::path base(tablePath);
+    auto with = [&](const char* extension) { return std::filesystem::path(base).replace_extension(extension).string(); };
+    return {with(".PKD"), with(".PKM"), with(".PKS")};
+}
+
+namespace {
+
+void syncFolderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void renameOver(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error)
+        throwOsError(gencode::kWrite, error.value(), to, "pack");
+}
+
+void removeQuietly(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// The switch: the packed memo file and table take the old names, then the mark goes. Run again
+// after a stop it completes what is left (a file already renamed is simply not there).
+void switchPackedFiles(const PackFiles& files, const std::string& tablePath)
+{
+    if (std::filesystem::exists(files.memo))
+        renameOver(files.memo, memoPathFor(tablePath));
+    if (std::filesystem::exists(files.table))
+        renameOver(files.table, tablePath);
+    syncFolderOf(tablePath);
+    removeQuietly(files.ready);
+}
+
+} // namespace
+
+bool finishInterruptedPack(const std::string& tablePath)
+{
+    const PackFiles files = packFilesFor(tablePath);
+    if (std::filesystem::exists(files.ready)) {
+        switchPackedFiles(files, tablePath);
+        return true;
+    }
+    const bool found = std::filesystem::exists(files.table) || std::filesystem::exists(files.memo);
+    removeQuietly(files.table);
+    removeQuietly(files.memo);
+    return found;
+}
+
+// Pass 1 copies the live memos into the new memo file, pass 2 writes the live records into the
+// new table file (a damaged record or memo stops the pack before anything is replaced). Both
+// are synced, the ready mark is made, and the pair is switched by rename. The new table file
+// is locked exclusively before its rename, so no other station can open the table between the
+// switch and this opening's use of it.
 void DbfTable::pack()
 {
     if (m_options.shared || m_options.readOnly)
         notExclusive(path());
-    const std::string memoPath = memoPathFor(path());
-    const std::string tempMemoPath = std::filesystem::path(path()).replace_extension(".TMP").string();
+    const std::string tablePath = path();
+    (void)finishInterruptedPack(tablePath);
+    const PackFiles files = packFilesFor(tablePath);
     std::unique_ptr<memo::MemoFile> newMemo;
+    std::unique_ptr<io::File> newTable;
     std::vector<std::uint32_t> newBlocks;
+    std::uint32_t written = 0;
     try {
         if (m_memo)
-            newMemo = memo::MemoFile::create(m_opener, tempMemoPath, m_memo->kind());
+            newMemo = memo::MemoFile::create(m_opener, files.memo, m_memo->kind());
         copyLiveMemos(newMemo.get(), newBlocks);
+        newTable = m_opener(files.table, io::OpenMode::Create);
+        if (!newTable->tryLock(io::kShareByte, 1, io::LockKind::Exclusive))
+            notExclusive(tablePath);
+        written = writePackedRecords(*newTable, newBlocks);
         if (newMemo)
             newMemo->sync();
+        newTable->sync();
+        auto ready = m_opener(files.ready, io::OpenMode::Create);
+        ready->sync();
+        syncFolderOf(tablePath);
     } catch (...) {
         newMemo.reset();
-        std::error_code ignored;
-        std::filesystem::remove(tempMemoPath, ignored);
+        newTable.reset();
+        removeQuietly(files.ready);
+        removeQuietly(files.memo);
+        removeQuietly(files.table);
         throw;
     }
-
+    newMemo.reset();
+    m_memo.reset();
+    switchPackedFiles(files, tablePath);
+    m_file = std::move(newTable);
     m_aheadCount = 0;
-    const std::uint32_t written = compactRecords(newBlocks);
-    const char eof = static_cast<char>(kEndOfFile);
-    m_file->writeAt(m_header.recordOffset(written + 1), &eof, 1);
-    m_file->truncate(m_header.recordOffset(written + 1) + 1);
-    unsigned char head[7];
-    putUpdateDate(head, Date::today());
-    io::putU32le(head + 3, written);
-    m_file->writeAt(dbfheader::kUpdateYear, head, sizeof head);
     m_cachedCount = written;
     m_header.recordCount = written;
-    m_file->sync();
-
-    if (newMemo) {
-        newMemo.reset();
-        m_memo.reset();
-        std::error_code error;
-        std::filesystem::rename(tempMemoPath, memoPath, error);
-        if (error)
-            throwOsError(gencode::kWrite, error.value(), memoPath, "pack");
-        m_memo = memo::MemoFile::open(m_opener, memoPath, m_header.memoKind(), false);
-    }
+    if (m_header.memoKind() != MemoKind::None)
+        m_memo = memo::MemoFile::open(m_opener, memoPathFor(tablePath), m_header.memoKind(), false);
 }
 
 } // namespace bora::dbf::table

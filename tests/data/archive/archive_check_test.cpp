@@ -98,6 +98,47 @@ TEST_F(ArchiveCheck, MissingIndexPacksEveryTableAndRebuildsEveryIndex)
     EXPECT_FALSE(ISDUP("ROSSI"));
 }
 
+// An index file that exists but no longer matches its table is rebuilt like a missing one: a
+// writer stopped between its table write and the index update leaves its mark in the index
+// header (bytes 40-43), and a table changed behind the index's back has another record count
+// than the one the index last saw (bytes 44-47).
+TEST_F(ArchiveCheck, IndexBehindItsTableIsRebuilt)
+{
+    struct Case {
+        const char* name;
+        std::size_t field;
+        const char* added[2];
+        const char* deleted;  // record 1 when addCustomers deletes it (the folder is shared by the cases)
+        const char* kept;
+    };
+    const Case cases[] = {{"table write not finished", 40, {"ROSSI", "VERDI"}, "ROSSI", "VERDI"},
+                          {"another record count", 44, {"GIALLI", "NERI"}, "VERDI", "NERI"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t field = c.field;
+        bora::test::ScriptedUser silent;
+        ASSERT_TRUE(CREATEDB(kTables));
+        addCustomers({c.added[0], c.added[1]});
+        const std::string index = indexFileName(indexes::CLIENTI);
+        {
+            std::fstream file(index, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(static_cast<std::streamoff>(field));
+            file.put('\x07');
+        }
+        const auto damaged = stdfs::last_write_time(index);
+        ASSERT_TRUE(CREATEDB(kTables));
+        EXPECT_NE(stdfs::last_write_time(index), damaged);
+        const auto rebuilt = snapshot(path());
+        ASSERT_TRUE(CREATEDB(kTables));
+        EXPECT_EQ(snapshot(path()), rebuilt);  // once rebuilt, the index agrees
+        DBOPEN(true, {}, std::string(tables::CLIENTI));
+        ORDADD(std::string(indexes::CLIENTI));
+        EXPECT_TRUE(ISDUP(c.kept));
+        EXPECT_FALSE(ISDUP(c.deleted));
+        DBCLOSE();
+    }
+}
+
 TEST_F(ArchiveCheck, DamagedTableStopsTheCheckWithItsMessage)
 {
     {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace bora::dbf::workspace {
@@ -274,22 +275,72 @@ TEST(Workspace, PackThatFailsLeavesTheTableAsItWas)
     }
     area.goTo(2);
     area.deleteRecord();
-    plan->pathSuffix = "T.TMP";  // the new memo file
-    for (int writesBefore : {0, 3}) {  // its header; after its header and first memo
-        SCOPED_TRACE(writesBefore);
-        plan->failWritesAfter = plan->writes + writesBefore;
+    struct Case {
+        const char* file;  // the new memo file (first pass) or the new table file (second pass)
+        int writesBefore;
+        bool shortWrite;   // half the bytes written, as a full disk does; else none
+    };
+    const Case cases[] = {{"T.PKM", 0, true}, {"T.PKM", 3, true}, {"T.PKM", 3, false},
+                          {"T.PKD", 0, true}, {"T.PKD", 0, false}, {"T.PKD", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " after " + std::to_string(c.writesBefore));
+        plan->pathSuffix = c.file;
+        plan->shortWrite = c.shortWrite;
+        plan->failWritesAfter = plan->writes + c.writesBefore;
         const ErrorInfo failed = errorOf([&] { area.pack(); });
         EXPECT_EQ(failed.osCode, oscode::kDiskFull);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("T.TMP")));
+        for (const char* leftover : {"T.PKM", "T.PKD", "T.PKS"})
+            EXPECT_FALSE(std::filesystem::exists(dir.file(leftover))) << leftover;
         EXPECT_EQ(area.recordCount(), 4u);
         for (std::uint32_t r = 1; r <= 4; ++r) {
             area.goTo(r);
             EXPECT_EQ(area.fieldValue("NOTES").text(), "memo " + std::to_string(r));
         }
+        plan->failWritesAfter = -1;
     }
-    plan->failWritesAfter = -1;
     area.pack();
     EXPECT_EQ(area.recordCount(), 3u);
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        area.goTo(r);
+        EXPECT_EQ(area.fieldValue("NOTES").text(), "memo " + std::to_string(r < 2 ? r : r + 1));
+    }
+}
+
+// A pack stopped once both new files were complete is finished by the next start; one stopped
+// before is discarded, and the old pair is what the table holds.
+TEST(Workspace, InterruptedPackIsFinishedOrDiscarded)
+{
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "both files complete" : "files not complete");
+        TempDir dir;
+        Workspace ws;
+        ws.createTable(dir.file("T"), sampleFields());
+        auto& area = ws.open(dir.file("T"), {.shared = false});
+        for (int i = 1; i <= 3; ++i) {
+            area.append();
+            area.putField("NOTES", Value("old " + std::to_string(i)));
+        }
+        ws.closeAll();
+        // The packed pair of another table of the same layout stands in for a pack's output.
+        ws.createTable(dir.file("P"), sampleFields());
+        auto& packed = ws.open(dir.file("P"), {.shared = false});
+        packed.append();
+        packed.putField("NOTES", Value("packed"));
+        ws.closeAll();
+        std::filesystem::rename(dir.file("P.DBF"), dir.file("T.PKD"));
+        std::filesystem::rename(dir.file("P.DBT"), dir.file("T.PKM"));
+        if (ready)
+            std::ofstream(dir.file("T.PKS")).put('\0');
+        EXPECT_TRUE(table::finishInterruptedPack(dir.file("T.DBF")));
+        for (const char* leftover : {"T.PKM", "T.PKD", "T.PKS"})
+            EXPECT_FALSE(std::filesystem::exists(dir.file(leftover))) << leftover;
+        auto& reopened = ws.open(dir.file("T"), {.shared = false});
+        EXPECT_EQ(reopened.recordCount(), ready ? 1u : 3u);
+        reopened.goTo(1);
+        EXPECT_EQ(reopened.fieldValue("NOTES").text(), ready ? "packed" : "old 1");
+        ws.closeAll();
+        EXPECT_FALSE(table::finishInterruptedPack(dir.file("T.DBF")));
+    }
 }
 
 } // namespace
