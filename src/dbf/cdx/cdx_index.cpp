@@ -403,6 +403,38 @@ bool CdxIndex::contains(const KeyEntry& entry)
            s.node->entries[s.index].key == entry.key;
 }
 
+std::optional<KeyEntry> CdxIndex::stepFrom(const KeyEntry& from, std::int64_t steps)
+{
+    Session session(*this, false);
+    Path path = descend(from.key, from.recno);
+    std::shared_ptr<const Node> leaf = path.back().node;
+    std::size_t index = std::min(path.back().index, leaf->entries.size());  // entries before `from`
+    std::uint64_t remaining = steps < 0 ? std::uint64_t(-(steps + 1)) + 1 : std::uint64_t(steps);
+    for (std::uint64_t pages = 0; leaf && pages <= m_fileSize / kPageSize; ++pages) {
+        if (steps >= 0) {
+            const std::size_t available = leaf->entries.size() - index;
+            if (remaining < available) {
+                const Entry& e = leaf->entries[index + std::size_t(remaining)];
+                return KeyEntry{e.key, e.recno};
+            }
+            remaining -= available;
+            leaf = sibling(*leaf, true);
+            index = 0;
+        } else {
+            if (remaining <= index) {
+                const Entry& e = leaf->entries[index - std::size_t(remaining)];
+                return KeyEntry{e.key, e.recno};
+            }
+            remaining -= index;
+            leaf = sibling(*leaf, false);
+            index = leaf ? leaf->entries.size() : 0;
+        }
+    }
+    if (leaf)
+        throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+    return std::nullopt;
+}
+
 std::uint64_t CdxIndex::count()
 {
     Session session(*this, false);

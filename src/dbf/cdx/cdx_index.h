@@ -78,6 +78,10 @@ public:
     // Entries e with from <= e <= to (0 when to < from).
     [[nodiscard]] std::uint64_t countBetween(const KeyEntry& from, const KeyEntry& to);
     [[nodiscard]] std::uint64_t count();
+    // The entry `steps` places after `from` (before it when steps < 0); nullopt past either end.
+    // Whole leaves are passed over by their entry counts, so a far step reads no keys it skips.
+    // REQUIRES: from is in the tag.
+    [[nodiscard]] std::optional<KeyEntry> stepFrom(const KeyEntry& from, std::int64_t steps);
 
     // Adds (key, recno); the key must be exactly keyLen bytes. Returns false when the entry is
     // there already, or when the tag is unique and holds the key for another record.

@@ -244,6 +244,23 @@ std::uint64_t OrderSet::keyPosition()
     return lo ? o.index().countBetween(*lo, at) : 0;
 }
 
+void OrderSet::goToKeyPosition(std::int64_t position)
+{
+    Order& o = active();
+    m_area->commit();
+    const auto end = position > 0 ? o.firstInScope() : o.lastInScope();
+    std::optional<KeyEntry> e;
+    if (end && position != 0)
+        e = o.index().stepFrom(*end, position > 0 ? position - 1 : position + 1);
+    if (!e || !o.afterTop(*e) || !o.beforeBottom(*e)) {
+        m_area->goTo(0);
+        return;
+    }
+    m_area->goTo(e->recno);
+    if (m_area->deleted() && workspace::deletedHidden())
+        m_area->skip(1);
+}
+
 void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
     m_pending.assign(m_orders.size(), Pending{});

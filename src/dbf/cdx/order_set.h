@@ -58,6 +58,10 @@ public:
     std::uint64_t keyCount(int number = 0);
     // 1-based position of the current record among the keys in scope; 0 when it is not there.
     std::uint64_t keyPosition();
+    // Positions the area on the record at a 1-based key position within the scopes; a negative
+    // position counts from the last key (-1: the last), which reaches the lower half of a long
+    // order without walking its upper half. Past either end: end of file.
+    void goToKeyPosition(std::int64_t position);
 
     // NavigationOrder.
     std::uint32_t firstRecord() override;

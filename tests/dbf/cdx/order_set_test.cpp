@@ -166,6 +166,54 @@ TEST(OrderSet, SeeksScopesCountsAndPositions)
     EXPECT_THROW(orders.seek(Value("2017")), Error);
 }
 
+// Key positions over an order of many leaves: from the top, from the bottom, inside a scope and
+// past either end, each the record a walk in the order reaches at that place.
+TEST(OrderSet, GoesToKeyPositionsFromEitherEnd)
+{
+    TempDir dir;
+    Workspace ws;
+    constexpr int kCount = 3000;
+    std::vector<Row> rows;
+    for (int n = 0; n < kCount; ++n)  // numbers in an order unlike the record order
+        rows.push_back({"x", 2017 + (n * 7919 % kCount) / 1500, 1, 1, n * 7919 % kCount % 1500});
+    WorkArea& area = makeTable(ws, dir, rows);
+    OrderSet orders(ws, area);
+    orders.create(dir.file("DOCNUM.NTX"), kYearNumber);
+    std::vector<std::uint32_t> inOrder;
+    for (area.goTop(); !area.eof(); area.skip(1))
+        inOrder.push_back(area.recno());
+    ASSERT_EQ(inOrder.size(), std::size_t(kCount));
+
+    struct Case {
+        std::int64_t position;
+        std::uint32_t index;  // into the walk; kCount: end of file
+    };
+    const Case whole[] = {{1, 0}, {2, 1}, {1234, 1233}, {kCount, kCount - 1}, {-1, kCount - 1},
+                          {-2, kCount - 2}, {-kCount, 0}, {kCount + 1, kCount}, {-kCount - 1, kCount},
+                          {0, kCount}};
+    for (const Case& c : whole) {
+        SCOPED_TRACE(c.position);
+        area.goTop();
+        orders.goToKeyPosition(c.position);
+        ASSERT_EQ(area.eof(), c.index == kCount);
+        if (c.index < kCount) {
+            EXPECT_EQ(area.recno(), inOrder[c.index]);
+            EXPECT_EQ(orders.keyPosition(), c.index + 1u);
+        }
+    }
+    // Inside the scope of 2018 the positions count from its first key.
+    orders.setScope(Value("2018"), Value("2018"));
+    const Case scoped[] = {{1, 1500}, {1500, kCount - 1}, {-1500, 1500}, {1501, kCount}, {-1501, kCount}};
+    for (const Case& c : scoped) {
+        SCOPED_TRACE(c.position);
+        orders.goToKeyPosition(c.position);
+        ASSERT_EQ(area.eof(), c.index == kCount);
+        if (c.index < kCount) {
+            EXPECT_EQ(area.recno(), inOrder[c.index]);
+        }
+    }
+}
+
 // After any mix of appends, key changes, deletions and recalls every open index holds exactly
 // the entries a fresh build gives.
 TEST(OrderSet, WritesKeepEveryOpenIndexEqualToAFreshBuild)
