@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The browse grid over a table of 1,000,000 records: the first screen, a jump to a record found
-// by a search, and scrolling a page, none of which may read the whole table.
+// The browse grid over a table of 1,000,000 records in the order of an index: the first screen, a
+// jump to a record found by a search, and the scroll bar dragged to the end and to the middle,
+// none of which may read the whole table.
 #include "kit/browse/browse_model.h"
 
+#include "dbf/cdx/order_set.h"
 #include "dbf/workspace/workspace.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,20 +22,23 @@ using bora::kit::BrowseColumn;
 using bora::kit::BrowseModel;
 
 constexpr std::uint32_t kRecords = 1'000'000;
+constexpr int kScreenRows = 25;
 
 BrowseCell nameCell(WorkArea& area) { return {area.fieldValue(0).text()}; }
 BrowseCell codeCell(WorkArea& area) { return {area.fieldValue(1).text()}; }
 
-constexpr std::array<BrowseColumn, 2> kColumns{{
+const std::vector<BrowseColumn> kColumns{
     {"Codice", 80, Qt::AlignLeft, &codeCell},
     {"Ragione sociale", 200, Qt::AlignLeft, &nameCell},
-}};
+};
 
-// One table of kRecords records, built once in the temporary folder and removed at exit.
+// One table of kRecords records with an index on the name, built once in the temporary folder
+// and removed at exit.
 struct BigTable {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "bora_browse_bench";
     bora::dbf::workspace::Workspace workspace;
     WorkArea* area = nullptr;
+    std::unique_ptr<bora::dbf::cdx::OrderSet> orders;
 
     BigTable()
     {
@@ -49,9 +55,13 @@ struct BigTable {
             area->putField(1, bora::Value(std::string(code)));
         }
         area->commit();
+        orders = std::make_unique<bora::dbf::cdx::OrderSet>(workspace, *area);
+        orders->create((dir / "CLIENTI.NTX").string(), "UPPER( FIELD -> ragsoc1 )");
+        area->goTop();
     }
     ~BigTable()
     {
+        orders.reset();
         workspace.closeAll();
         std::filesystem::remove_all(dir);
     }
@@ -63,13 +73,20 @@ BigTable& bigTable()
     return table;
 }
 
+// The rows a screen shows from row `top` on.
+void readScreen(const BrowseModel& model, int top)
+{
+    for (int row = top; row < top + kScreenRows && row < model.rowCount(); ++row)
+        benchmark::DoNotOptimize(model.recnoAt(row));
+}
+
 void BM_FirstScreen(benchmark::State& state)
 {
     WorkArea& area = *bigTable().area;
     for (auto _ : state) {
+        area.goTop();
         BrowseModel model(area, kColumns);
-        model.fetchMore({});
-        benchmark::DoNotOptimize(model.rowCount());
+        readScreen(model, model.reload());
     }
 }
 BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond);
@@ -80,22 +97,29 @@ void BM_JumpToFoundRecord(benchmark::State& state)
     BrowseModel model(area, kColumns);
     std::uint32_t recno = 900'000;
     for (auto _ : state) {
-        model.anchorAt(recno);
-        benchmark::DoNotOptimize(model.rowOf(recno));
+        area.goTo(recno);
+        const int row = model.reload();
+        readScreen(model, row - kScreenRows / 2);
         recno = recno == 900'000 ? 500'000 : 900'000;
     }
 }
 BENCHMARK(BM_JumpToFoundRecord)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollOnePageUp(benchmark::State& state)
+void BM_ScrollBarDragged(benchmark::State& state)
 {
     WorkArea& area = *bigTable().area;
+    area.goTop();
     BrowseModel model(area, kColumns);
-    model.anchorAt(kRecords);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(model.fetchBefore());
+    model.reload();
+    const int tops[] = {model.rowCount() - kScreenRows, model.rowCount() / 2};
+    int i = 0;
+    for (auto _ : state) {
+        readScreen(model, tops[i]);
+        readScreen(model, 0);  // and back to the top, so that each drag reads afresh
+        i = 1 - i;
+    }
 }
-BENCHMARK(BM_ScrollOnePageUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollBarDragged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The scripted person: matching events to expected steps and acting on widgets by control id.
+// The scripted person: matching events to expected steps, failing at once when the script and the
+// program part ways, and acting on widgets by control id.
 #include "support/scripted_user.h"
 
 #include "kit/dialogs/dialog_template.h"
 #include "kit/text/text_codec.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <gtest/gtest.h>
 
 namespace bora::test {
 namespace {
 
 constexpr int kActivationTimeoutMs = 2000;
+// A broken script closes every dialog at once; a program that keeps opening dialogs regardless
+// is stopped after this many, so that the run ends instead of going round for ever.
+constexpr int kEventsAfterBreak = 100;
 
 const char* kindName(kit::ModalKind kind)
 {
@@ -27,22 +37,39 @@ const char* kindName(kit::ModalKind kind)
     return "?";
 }
 
+// The control with that id when it is of kind T and a person could use it.
 template <typename T>
-T* control(QDialog& dialog, int id)
+T* usable(QDialog& dialog, int id)
 {
-    auto* widget = qobject_cast<T*>(kit::controlById(dialog, id));
-    if (!widget)
+    QWidget* widget = kit::controlById(dialog, id);
+    auto* typed = qobject_cast<T*>(widget);
+    if (!typed)
         ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " has no suitable control " << id;
-    return widget;
+    else if (!widget->isVisible() || !widget->isEnabled())
+        ADD_FAILURE() << "control " << id << " of dialog " << dialog.objectName().toStdString() << " is "
+                      << (widget->isVisible() ? "disabled" : "hidden");
+    else
+        return typed;
+    return nullptr;
 }
 
 } // namespace
+
+void forceClose(QDialog& dialog)
+{
+    dialog.QDialog::done(QDialog::Rejected);  // past any closing check of a derived dialog
+}
 
 ScriptedUser::ScriptedUser() : m_previous(kit::setModalUser(this)) {}
 
 ScriptedUser::~ScriptedUser()
 {
     kit::setModalUser(m_previous);
+    if (m_broken && !m_steps.empty()) {
+        ADD_FAILURE() << "the script broke before " << m_steps.size() << " of its steps, the next being "
+                      << describe(m_steps.front()).toStdString();
+        return;
+    }
     for (const Step& step : m_steps)
         ADD_FAILURE() << "expected modal event never appeared: " << describe(step).toStdString()
                       << "\n  seen: " << m_seen.join(" | ").toStdString();
@@ -50,7 +77,12 @@ ScriptedUser::~ScriptedUser()
 
 ScriptedUser& ScriptedUser::expectDialog(const QString& name, Action action)
 {
-    m_steps.push_back({kit::ModalKind::Dialog, name, {}, {}, std::move(action), {}});
+    return expectDialog(name, QString(), std::move(action));
+}
+
+ScriptedUser& ScriptedUser::expectDialog(const QString& name, const QString& title, Action action)
+{
+    m_steps.push_back({kit::ModalKind::Dialog, name, title, {}, std::move(action), {}});
     return *this;
 }
 
@@ -117,13 +149,35 @@ QString ScriptedUser::describe(const Step& step)
         .arg(kindName(step.kind), step.name, step.title, step.text);
 }
 
+void ScriptedUser::fail(const std::string& what, const kit::ModalEvent& event)
+{
+    QStringList open;
+    for (const kit::ModalEvent& e : m_open)
+        open << describe(e);
+    ADD_FAILURE() << what << ": " << describe(event).toStdString() << "\n  expected: "
+                  << (m_steps.empty() ? QStringLiteral("nothing") : describe(m_steps.front())).toStdString()
+                  << "\n  open: " << (open.isEmpty() ? QStringLiteral("nothing") : open.join(" > ")).toStdString()
+                  << "\n  seen: " << m_seen.join(" | ").toStdString();
+    m_broken = true;
+}
+
 void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
 {
     m_seen << describe(event);
+    if (m_broken) {
+        static int closedAfterBreak = 0;
+        if (++closedAfterBreak > kEventsAfterBreak) {
+            std::fprintf(stderr, "scripted user: the program keeps opening dialogs after the script broke; "
+                                 "last: %s\n", describe(event).toUtf8().constData());
+            std::fflush(nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        forceClose(dialog);
+        return;
+    }
     if (m_steps.empty() || !matches(m_steps.front(), event)) {
-        ADD_FAILURE() << "unexpected modal event: " << describe(event).toStdString() << "\n  expected: "
-                      << (m_steps.empty() ? QStringLiteral("nothing") : describe(m_steps.front())).toStdString();
-        dialog.reject();
+        fail("unexpected modal event", event);
+        forceClose(dialog);
         return;
     }
     Step step = std::move(m_steps.front());
@@ -133,15 +187,29 @@ void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
     dialog.activateWindow();
     if (!QTest::qWaitForWindowActive(&dialog, kActivationTimeoutMs))
         ADD_FAILURE() << "modal dialog never became active: " << describe(event).toStdString();
-    step.action(dialog);
+    m_open.push_back(event);
+    try {
+        step.action(dialog);
+    } catch (const std::exception& error) {
+        fail(std::string("the script's action threw \"") + error.what() + "\" on", event);
+    } catch (...) {
+        fail("the script's action threw on", event);
+    }
+    m_open.pop_back();
+    if (dialog.isVisible()) {
+        if (!m_broken)
+            fail("modal dialog left open after its script step", event);
+        forceClose(dialog);
+    }
 }
 
 QString ScriptedUser::chooseFile(const kit::ModalEvent& event)
 {
     m_seen << describe(event);
+    if (m_broken)
+        return {};
     if (m_steps.empty() || !matches(m_steps.front(), event)) {
-        ADD_FAILURE() << "unexpected file dialog: " << describe(event).toStdString() << "\n  expected: "
-                      << (m_steps.empty() ? QStringLiteral("nothing") : describe(m_steps.front())).toStdString();
+        fail("unexpected file dialog", event);
         return {};
     }
     const QString fileName = m_steps.front().fileName;
@@ -151,12 +219,15 @@ QString ScriptedUser::chooseFile(const kit::ModalEvent& event)
 
 void ScriptedUser::leftOpen(const kit::ModalEvent& event)
 {
-    ADD_FAILURE() << "modal dialog left open after its script step: " << describe(event).toStdString();
+    if (!m_broken)
+        fail("modal dialog left open after its script step", event);
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        forceClose(*dialog);
 }
 
 void typeInto(QDialog& dialog, int id, const QString& keys)
 {
-    QWidget* widget = control<QWidget>(dialog, id);
+    QWidget* widget = usable<QWidget>(dialog, id);
     if (!widget)
         return;
     widget->setFocus(Qt::OtherFocusReason);
@@ -166,9 +237,17 @@ void typeInto(QDialog& dialog, int id, const QString& keys)
     QTest::keyClicks(widget, keys);
 }
 
+void typeKeys(QDialog& dialog, int id, const QString& keys)
+{
+    if (QWidget* widget = usable<QWidget>(dialog, id)) {
+        widget->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(widget, keys);
+    }
+}
+
 void pressKey(QDialog& dialog, int id, int key, Qt::KeyboardModifiers modifiers)
 {
-    if (QWidget* widget = control<QWidget>(dialog, id)) {
+    if (QWidget* widget = usable<QWidget>(dialog, id)) {
         widget->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(widget, Qt::Key(key), modifiers);
     }
@@ -176,13 +255,35 @@ void pressKey(QDialog& dialog, int id, int key, Qt::KeyboardModifiers modifiers)
 
 void press(QDialog& dialog, int id)
 {
-    if (auto* button = control<QAbstractButton>(dialog, id))
-        button->click();
+    if (QWidget* widget = usable<QWidget>(dialog, id))
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void pressAlt(QDialog& dialog, QChar letter)
+{
+    QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+    QTest::keyClick(target, letter.toLower().toLatin1(), Qt::AltModifier);
+}
+
+void paste(QDialog& dialog, int id, const QString& text, bool selectAll)
+{
+    QWidget* widget = usable<QWidget>(dialog, id);
+    if (!widget)
+        return;
+    QApplication::clipboard()->setText(text);
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (selectAll)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(0);
+    }
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 void pickEntry(QDialog& dialog, int id, const QString& text)
 {
-    auto* combo = control<QComboBox>(dialog, id);
+    auto* combo = usable<QComboBox>(dialog, id);
     if (!combo)
         return;
     const int index = combo->findText(text);
@@ -194,7 +295,7 @@ void pickEntry(QDialog& dialog, int id, const QString& text)
 
 void tick(QDialog& dialog, int id, bool checked)
 {
-    auto* button = control<QAbstractButton>(dialog, id);
+    auto* button = usable<QAbstractButton>(dialog, id);
     if (button && button->isChecked() != checked)
         button->click();
 }

@@ -1,20 +1,53 @@
 // SPDX-License-Identifier: MIT
 // A scripted person for GUI tests: expects each modal event in order and acts on the real widgets.
+//
+// How a flow test reads:
+//
+//     ScriptedUser user;
+//     user.expectDialog("CLIENTI", [](QDialog& list) {
+//             EXPECT_EQ(list.windowTitle(), "Clienti - 3 di 3");
+//             selectRow(list, "ROSSI");            // a real click on the row
+//             typeKeys(list, 101, "BI");           // incremental search in the grid
+//             EXPECT_EQ(currentRow(list), "BIANCHI | VIA ROMA 1 | ...");
+//             press(list, 203);                    // "&Modifica": the editor opens inside
+//             EXPECT_EQ(gridColumn(list, 1), (QStringList{"BIANCHI", "NERI", "ROSSI"}));
+//             press(list, 201);                    // "&Chiudi"
+//         })
+//         .expectDialog("CLIENTE", "Modifica", [](QDialog& editor) {
+//             typeInto(editor, 101, "BIANCHINI");
+//             press(editor, 201);                  // "&Conferma"
+//         })
+//         .expectMessage("Cliente già presente.", QMessageBox::Ok);
+//     CLIENTI();                                    // the code under test
+//     EXPECT_TRUE(user.done());
+//
+// Steps are met in the order they were expected, nested exactly as the program opens them: a step
+// for a dialog opened by a button of another dialog follows that dialog's step, and its action runs
+// while the outer action waits in press(). Each action runs inside the dialog's own event loop,
+// with the dialog active, as a person's input would.
+//
+// Failing at once: an event that does not match the next step (or comes when no step is left), a
+// dialog still open when its action returns, and an action that throws each fail the test with the
+// event, the dialog's title, the expected step and the dialogs open at that moment. The script is
+// then broken: the dialog is closed without its closing check, and every later modal event is
+// closed at once (file dialogs are cancelled), so the program under test unwinds instead of
+// waiting for input that will never come. Steps never reached fail the test when the user is
+// destroyed.
 #pragma once
 
 #include "kit/dialogs/modal.h"
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bora::test {
 
-// While alive, stands in for the person at every modal interaction. Any event that does not match
-// the next expected step, any dialog left open after its step, and any step never reached fail the
-// current test with a description of what appeared.
+// While alive, stands in for the person at every modal interaction (one at a time per process).
 class ScriptedUser : public kit::ModalUser {
 public:
     using Action = std::function<void(QDialog&)>;
@@ -24,8 +57,10 @@ public:
     ScriptedUser(const ScriptedUser&) = delete;
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
-    // A dialog whose objectName is name; action types, picks and presses on it.
+    // A dialog whose objectName (the template's resource name) is name, and whose title is title
+    // when one is given; action types, picks and presses on it.
     ScriptedUser& expectDialog(const QString& name, Action action);
+    ScriptedUser& expectDialog(const QString& name, const QString& title, Action action);
     // A message box showing text (and title, when given) answered with button.
     ScriptedUser& expectMessage(const QString& text, QMessageBox::StandardButton button,
                                 const QString& title = {});
@@ -38,7 +73,9 @@ public:
 
     // True once every expected step has been met.
     bool done() const { return m_steps.empty(); }
-    // Events seen so far, one line each ("Message 'Attenzione' 'Data non valida.'").
+    // True once the script went wrong (the failure has been reported).
+    bool broken() const { return m_broken; }
+    // Events seen so far, one line each ("Message name='' title='Attenzione' text='Data non valida.'").
     const QStringList& seen() const { return m_seen; }
 
     void act(QDialog& dialog, const kit::ModalEvent& event) override;
@@ -50,27 +87,62 @@ private:
         kit::ModalKind kind;
         QString name;  // dialogs
         QString title; // empty = any
-        QString text;  // messages, file captions
+        QString text;  // messages
         Action action;
         QString fileName;
     };
 
     bool matches(const Step& step, const kit::ModalEvent& event) const;
+    // Reports what went wrong with the open dialogs and the next step, and breaks the script.
+    void fail(const std::string& what, const kit::ModalEvent& event);
     static QString describe(const kit::ModalEvent& event);
     static QString describe(const Step& step);
 
     std::deque<Step> m_steps;
     QStringList m_seen;
+    std::vector<kit::ModalEvent> m_open;  // the dialogs whose actions are running, outermost first
+    bool m_broken = false;
     kit::ModalUser* m_previous = nullptr;
 };
 
-// Actions on the controls of a dialog, addressed by id. Each fails the test when the control is
-// missing or of the wrong kind.
-void typeInto(QDialog& dialog, int id, const QString& keys); // focuses, erases all, types keys
+// Closes a dialog at once, without its closing check (a broken script's way out).
+void forceClose(QDialog& dialog);
+
+// ---- Actions on the controls of a dialog, addressed by id ----
+// Each fails the test when the control is missing, of the wrong kind, hidden or disabled.
+
+// Focuses the control, erases its text and types keys (an entry field).
+void typeInto(QDialog& dialog, int id, const QString& keys);
+// Focuses the control and types keys as they come, erasing nothing (a grid's incremental search,
+// a list). Backspace and other keys go through pressKey.
+void typeKeys(QDialog& dialog, int id, const QString& keys);
+// Focuses the control and presses one key (Qt::Key_F4, Qt::Key_Backspace, Qt::Key_Delete...).
 void pressKey(QDialog& dialog, int id, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void press(QDialog& dialog, int id);                          // clicks a button
+// A real mouse click on the control: it takes the focus (the field left completes its entry, as
+// when a person clicks) and a button runs its action, opening any dialog inside this call.
+void press(QDialog& dialog, int id);
+// Alt+letter on the dialog: the button or label whose caption has "&letter" acts.
+void pressAlt(QDialog& dialog, QChar letter);
+// Puts text on the clipboard, focuses the control, places the caret at the start of the field
+// with nothing selected (selectAll: the whole text selected) and pastes with Ctrl+V.
+void paste(QDialog& dialog, int id, const QString& text, bool selectAll = false);
 void pickEntry(QDialog& dialog, int id, const QString& text); // selects a combo entry by text
 void tick(QDialog& dialog, int id, bool checked);             // check box or radio button
+
+// ---- Grids (a TWBrowse on control id, 101 in every list window) ----
+// Cell texts are trimmed; the cells of a row are joined by " | "; hidden columns are left out.
+
+// The rows on screen, top to bottom.
+QStringList visibleRows(QDialog& dialog, int id = 101);
+// The texts of one column (numbered from 1) of the rows on screen.
+QStringList gridColumn(QDialog& dialog, int column, int id = 101);
+// The current row; empty when there is none.
+QString currentRow(QDialog& dialog, int id = 101);
+// Scrolls to the first row having a cell equal to text and clicks it (the grid takes the focus
+// and the row becomes current); fails the test when no row has it.
+void selectRow(QDialog& dialog, const QString& text, int id = 101);
+// As selectRow, then double-clicks the row.
+void doubleClickRow(QDialog& dialog, const QString& text, int id = 101);
 
 // The system's Windows-1252 text (as bora::ansi yields it) as Qt text, for expected captions.
 QString qt(const std::string& ansiText);

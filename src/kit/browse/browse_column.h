@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Columns of a browse grid: a header, a pixel width, an alignment and the formatter that reads
-// the cell from the work area's current record. Modules describe their grids as constexpr tables.
+// the cell from the work area's current record. Modules describe their grids as tables of these.
 #pragma once
 
 #include <Qt>
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace bora::dbf::workspace {
 class WorkArea;
@@ -16,16 +16,18 @@ namespace bora::kit {
 // A cell: text (the system's Windows-1252 bytes), or the name of a bitmap resource.
 struct BrowseCell {
     std::string text;
-    std::string_view bitmap{};
+    std::string bitmap{};
 };
 
-using CellFormatter = BrowseCell (*)(dbf::workspace::WorkArea& area);
+// Reads one cell of the area's current record. A formatter may capture what it needs (a field
+// number, a picture, the window it belongs to); the grid keeps its own copy of the columns.
+using CellFormatter = std::function<BrowseCell(dbf::workspace::WorkArea& area)>;
 
 struct BrowseColumn {
-    std::string_view header;  // Windows-1252 bytes
-    int width = 0;            // pixels; the last column takes the rest of the grid
+    std::string header;  // Windows-1252 bytes
+    int width = 0;       // pixels; 0 on the last column: the rest of the grid (hidden when its header is empty)
     Qt::Alignment align = Qt::AlignLeft;
-    CellFormatter formatter = nullptr;
+    CellFormatter formatter;
 };
 
 } // namespace bora::kit

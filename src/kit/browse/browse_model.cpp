@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: MIT
-// Browse rows read page by page from the work area, keeping its record pointer where it was.
+// Browse rows read a page at a time around the rows the view asks for, keeping the work area's
+// record pointer where it was.
 #include "kit/browse/browse_model.h"
 
 #include "dbf/workspace/work_area.h"
+#include "kit/browse/record_keeper.h"
+#include "kit/browse/record_positions.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/text/text_codec.h"
 
-namespace bora::kit {
+#include <QMetaObject>
+#include <algorithm>
+#include <climits>
 
-BrowseModel::BrowseModel(dbf::workspace::WorkArea& area, std::span<const BrowseColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_area(area), m_columns(columns)
+namespace bora::kit {
+namespace {
+
+constexpr std::size_t kMaxRows = 4 * BrowseModel::kPageSize;  // rows kept in memory
+
+} // namespace
+
+BrowseModel::BrowseModel(dbf::workspace::WorkArea& area, std::vector<BrowseColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_area(area), m_columns(std::move(columns))
 {
 }
 
 int BrowseModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 int BrowseModel::columnCount(const QModelIndex& parent) const
@@ -25,22 +37,23 @@ int BrowseModel::columnCount(const QModelIndex& parent) const
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.parent().isValid() || index.row() >= int(m_rows.size()) ||
-        index.column() >= int(m_columns.size()))
+    if (!index.isValid() || index.parent().isValid() || index.column() >= int(m_columns.size()))
         return {};
-    const Row& row = m_rows[std::size_t(index.row())];
-    const BrowseCell& cell = row.cells[std::size_t(index.column())];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[std::size_t(index.column())].align | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != kRecnoRole)
+        return {};
+    const Row* row = rowAt(index.row());
+    if (!row)
+        return {};
+    const BrowseCell& cell = row->cells[std::size_t(index.column())];
     switch (role) {
     case Qt::DisplayRole:
         return cell.bitmap.empty() ? QVariant(toQt(cell.text)) : QVariant();
     case Qt::DecorationRole:
         return cell.bitmap.empty() ? QVariant() : QVariant(bitmap(cell.bitmap));
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_columns[std::size_t(index.column())].align | Qt::AlignVCenter);
-    case kRecnoRole:
-        return QVariant::fromValue(row.recno);
     default:
-        return {};
+        return QVariant::fromValue(row->recno);
     }
 }
 
@@ -55,154 +68,136 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
     return {};
 }
 
-bool BrowseModel::canFetchMore(const QModelIndex& parent) const
+int BrowseModel::reload()
 {
-    return !parent.isValid() && !m_atEnd && !m_resetting;
-}
-
-// Reads up to a page of rows from record `from` (0: the top of the order) going forward
-// (direction 1) or from the record before `from` going back (direction -1), leaving the
-// area's record pointer where it was.
-std::vector<BrowseModel::Row> BrowseModel::readPage(std::uint32_t from, int direction)
-{
-    const std::uint32_t current = m_area.recno();
-    std::vector<Row> page;
-    if (from == 0)
-        m_area.goTop();
-    else
-        m_area.goTo(from);
-    if (direction < 0) {
-        m_area.skip(-1);
-        while (!m_area.bof() && page.size() < std::size_t(kPageSize)) {
-            page.push_back(readCurrent());
-            m_area.skip(-1);
-        }
-        m_atTop = m_area.bof();
-    } else {
-        while (!m_area.eof() && page.size() < std::size_t(kPageSize)) {
-            page.push_back(readCurrent());
-            m_area.skip(1);
-        }
-        m_atEnd = m_area.eof();
-    }
-    m_area.goTo(current);
-    return page;
-}
-
-void BrowseModel::fetchMore(const QModelIndex& parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    if (m_rows.empty())
-        m_atTop = true;
-    std::vector<Row> page;
-    if (m_rows.empty()) {
-        page = readPage(0, 1);
-    } else {
-        page = readPage(m_rows.back().recno, 1);
-        if (!page.empty() && page.front().recno == m_rows.back().recno)
-            page.erase(page.begin());  // the page starts on the last row already shown
-    }
-    if (page.empty())
-        return;
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(page.size()) - 1);
-    for (Row& row : page) {
-        m_sequenceOf[row.recno] = m_firstSequence + std::int64_t(m_rows.size());
-        m_rows.push_back(std::move(row));
-    }
-    endInsertRows();
-}
-
-int BrowseModel::fetchBefore()
-{
-    if (!canFetchBefore() || m_rows.empty())
-        return 0;
-    std::vector<Row> page = readPage(m_rows.front().recno, -1);
-    if (page.empty())
-        return 0;
-    beginInsertRows(QModelIndex(), 0, int(page.size()) - 1);
-    for (Row& row : page) {  // nearest first
-        --m_firstSequence;
-        m_sequenceOf[row.recno] = m_firstSequence;
-        m_rows.push_front(std::move(row));
-    }
-    endInsertRows();
-    return int(page.size());
-}
-
-BrowseModel::Row BrowseModel::readCurrent()
-{
-    Row row{m_area.recno(), {}};
-    row.cells.reserve(m_columns.size());
-    for (const BrowseColumn& column : m_columns)
-        row.cells.push_back(column.formatter(m_area));
+    const std::uint64_t count = std::min<std::uint64_t>(visibleCount(m_area), INT_MAX);
+    const std::uint64_t position = positionOfCurrent(m_area);
+    std::deque<Row> rows;
+    if (position > 0 && position <= count)
+        rows.push_back(readCurrent());  // rows near the current one are then read by skipping
+    const int row = rows.empty() ? -1 : int(position) - 1;
+    beginResetModel();
+    m_count = int(count);
+    m_rows = std::move(rows);
+    m_first = std::max(row, 0);
+    m_outOfDateSent = false;
+    endResetModel();  // views may read rows from here on
     return row;
-}
-
-int BrowseModel::rowOf(std::uint32_t recno) const
-{
-    const auto it = m_sequenceOf.find(recno);
-    return it == m_sequenceOf.end() ? -1 : int(it->second - m_firstSequence);
 }
 
 std::uint32_t BrowseModel::recnoAt(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].recno : 0;
+    const Row* r = rowAt(row);
+    return r ? r->recno : 0;
 }
 
-void BrowseModel::reload()
+int BrowseModel::rowOfCurrent() const
 {
-    clearRows();
-    m_atTop = true;
+    if (m_area.eof())
+        return -1;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].recno == m_area.recno())
+            return m_first + int(i);
+    const std::uint64_t position = positionOfCurrent(m_area);
+    return position > 0 && position <= std::uint64_t(m_count) ? int(position) - 1 : -1;
 }
 
-void BrowseModel::clearRows()
+const BrowseModel::Row* BrowseModel::rowAt(int row) const
 {
-    // Views answer the reset by asking for rows; they get them once the reset is complete.
-    m_resetting = true;
-    beginResetModel();
-    m_rows.clear();
-    m_sequenceOf.clear();
-    m_firstSequence = 0;
-    m_atTop = false;
-    m_atEnd = false;
-    endResetModel();
-    m_resetting = false;
+    if (row < 0 || row >= m_count)
+        return nullptr;
+    if (row < m_first || row >= m_first + int(m_rows.size()))
+        readAround(row);
+    if (row < m_first || row >= m_first + int(m_rows.size()))
+        return nullptr;
+    return &m_rows[std::size_t(row - m_first)];
 }
 
-void BrowseModel::anchorAt(std::uint32_t recno)
+// Rows next to those read are reached by skipping from them; a row far away by its position.
+void BrowseModel::readAround(int row) const
 {
-    clearRows();
-    std::vector<Row> page = readPage(recno, 1);
-    if (page.empty())
-        return;  // the record is beyond the end: the rows are read from the top on demand
-    beginInsertRows(QModelIndex(), 0, int(page.size()) - 1);
-    for (Row& row : page) {
-        m_sequenceOf[row.recno] = std::int64_t(m_rows.size());
-        m_rows.push_back(std::move(row));
+    RecordKeeper keeper(m_area);
+    const int end = m_first + int(m_rows.size());
+    if (!m_rows.empty() && row >= end && row < end + kPageSize)
+        readForward(std::min(m_count - 1, row + kPageSize / 2));
+    else if (!m_rows.empty() && row < m_first && row >= m_first - kPageSize)
+        readBackward(std::max(0, row - kPageSize / 2));
+    else
+        readFrom(std::clamp(row - kPageSize / 4, 0, std::max(0, m_count - kPageSize)));
+    keeper.restore();
+}
+
+void BrowseModel::readForward(int last) const
+{
+    m_area.goTo(m_rows.back().recno);
+    for (int row = m_first + int(m_rows.size()); row <= last; ++row) {
+        m_area.skip(1);
+        if (m_area.eof()) {
+            reportOutOfDate();
+            break;
+        }
+        m_rows.push_back(readCurrent());
     }
-    endInsertRows();
-    fetchBefore();
+    for (; m_rows.size() > kMaxRows; ++m_first)
+        m_rows.pop_front();
 }
 
-void BrowseModel::refreshRecord(std::uint32_t recno)
+void BrowseModel::readBackward(int first) const
 {
-    const int row = rowOf(recno);
-    if (row < 0)
-        return;
-    const std::uint32_t current = m_area.recno();
-    m_area.goTo(recno);
-    m_rows[std::size_t(row)] = readCurrent();
-    m_area.goTo(current);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    m_area.goTo(m_rows.front().recno);
+    for (int row = m_first - 1; row >= first; --row) {
+        m_area.skip(-1);
+        if (m_area.bof()) {
+            reportOutOfDate();
+            break;
+        }
+        m_rows.push_front(readCurrent());
+        --m_first;
+    }
+    while (m_rows.size() > kMaxRows)
+        m_rows.pop_back();
 }
 
-QPixmap BrowseModel::bitmap(std::string_view name) const
+void BrowseModel::readFrom(int first) const
+{
+    m_rows.clear();
+    m_first = first;
+    goToPosition(m_area, std::uint64_t(first) + 1, std::uint64_t(m_count));
+    const int end = std::min(m_count, first + kPageSize);
+    for (int row = first; row < end; ++row) {
+        if (row > first)
+            m_area.skip(1);
+        if (m_area.eof()) {
+            reportOutOfDate();
+            break;
+        }
+        m_rows.push_back(readCurrent());
+    }
+}
+
+BrowseModel::Row BrowseModel::readCurrent() const
+{
+    Row row{m_area.recno(), {}};
+    row.cells.reserve(m_columns.size());
+    for (const BrowseColumn& column : m_columns)
+        row.cells.push_back(column.formatter ? column.formatter(m_area) : BrowseCell{});
+    return row;
+}
+
+void BrowseModel::reportOutOfDate() const
+{
+    if (m_outOfDateSent)
+        return;
+    m_outOfDateSent = true;
+    auto* self = const_cast<BrowseModel*>(this);
+    QMetaObject::invokeMethod(self, [self] { emit self->outOfDate(); }, Qt::QueuedConnection);
+}
+
+QPixmap BrowseModel::bitmap(const std::string& name) const
 {
     auto it = m_bitmaps.find(name);
     if (it == m_bitmaps.end())
-        it = m_bitmaps.emplace(std::string(name), bitmapResource(QString::fromLatin1(name.data(), qsizetype(name.size())))).first;
+        it = m_bitmaps.emplace(name, bitmapResource(QString::fromLatin1(name.data(), qsizetype(name.size())))).first;
     return it->second;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The rows of a browse grid: a window on the records of a work area in its current order, scope
-// and view, read a page at a time as the grid scrolls either way, never all at once.
+// The rows of a browse grid: one row per visible record of a work area in its current order,
+// scope and view. Row r is the record at position r + 1, so the view's scroll bar is the place in
+// the table; only the rows asked for are read, a few pages around them, never the whole table.
 #pragma once
 
 #include "kit/browse/browse_column.h"
@@ -10,8 +11,6 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace bora::kit {
@@ -20,53 +19,52 @@ class BrowseModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kRecnoRole = Qt::UserRole;  // the record number of a row
-    static constexpr int kPageSize = 64;
+    static constexpr int kPageSize = 64;             // rows read at a time
 
-    // REQUIRES: area and columns outlive the model.
-    BrowseModel(dbf::workspace::WorkArea& area, std::span<const BrowseColumn> columns, QObject* parent = nullptr);
+    // REQUIRES: area outlives the model.
+    BrowseModel(dbf::workspace::WorkArea& area, std::vector<BrowseColumn> columns, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-    // Rows before the first one read: whether there are any, and reading a page of them.
-    bool canFetchBefore() const { return !m_atTop && !m_resetting; }
-    int fetchBefore();  // the number of rows inserted at the top
 
-    // The row showing record recno, or -1 when it has not been read.
-    int rowOf(std::uint32_t recno) const;
+    const std::vector<BrowseColumn>& columns() const { return m_columns; }
+
+    // Counts the visible records again and forgets every row read (after a change of records,
+    // order, scope or view). Returns the row of the area's current record, -1 at end of file.
+    int reload();
+    // The record number shown on row (read when needed); 0 when there is none.
     std::uint32_t recnoAt(int row) const;
-    const std::span<const BrowseColumn>& columns() const { return m_columns; }
+    // The row of the area's current record; -1 at end of file.
+    int rowOfCurrent() const;
 
-    // Reads the rows again from the top of the order (after a change of order, scope or view).
-    void reload();
-    // Reads the rows again around record recno (a page before it, a page from it), so that a
-    // record found by a search shows without reading everything before it.
-    void anchorAt(std::uint32_t recno);
-    // Reads the record's row again (after the program changed that record).
-    void refreshRecord(std::uint32_t recno);
+signals:
+    // Reading met fewer records than counted (another workstation deleted some): the rows no
+    // longer match the table and should be read again. Sent queued, never from inside data().
+    void outOfDate();
 
 private:
     struct Row {
         std::uint32_t recno;
         std::vector<BrowseCell> cells;
     };
-    Row readCurrent();
-    QPixmap bitmap(std::string_view name) const;
+    const Row* rowAt(int row) const;
+    void readAround(int row) const;
+    void readForward(int upTo) const;
+    void readBackward(int downTo) const;
+    void readFrom(int first) const;
+    Row readCurrent() const;
+    void reportOutOfDate() const;
+    QPixmap bitmap(const std::string& name) const;
 
     dbf::workspace::WorkArea& m_area;
-    std::span<const BrowseColumn> m_columns;
-    void clearRows();
-    std::vector<Row> readPage(std::uint32_t from, int direction);
-
-    std::deque<Row> m_rows;
-    std::unordered_map<std::uint32_t, std::int64_t> m_sequenceOf;  // recno -> row + m_firstSequence
-    std::int64_t m_firstSequence = 0;
-    bool m_atTop = true;
-    bool m_atEnd = false;
-    bool m_resetting = false;
+    std::vector<BrowseColumn> m_columns;
+    int m_count = 0;
+    // The rows read: a window of consecutive rows starting at row m_first.
+    mutable std::deque<Row> m_rows;
+    mutable int m_first = 0;
+    mutable bool m_outOfDateSent = false;
     mutable std::map<std::string, QPixmap, std::less<>> m_bitmaps;
 };
 

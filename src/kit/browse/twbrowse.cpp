@@ -2,12 +2,13 @@
 // TWBrowse: view settings, the record pointer following the current row, clicks and keys.
 #include "kit/browse/twbrowse.h"
 
+#include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
 #include "kit/text/text_codec.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace bora::kit {
@@ -30,29 +31,34 @@ protected:
     }
 };
 
+void fitRowsToFont(QTableView& view)
+{
+    QHeaderView& rows = *view.verticalHeader();
+    rows.setMinimumSectionSize(1);
+    rows.setDefaultSectionSize(QFontMetrics(view.font()).height());
+}
+
 } // namespace
 
 TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<const BrowseColumn> columns)
-    : QObject(&view), m_view(&view), m_area(area), m_model(new BrowseModel(area, columns, this))
+    : QObject(&view),
+      m_view(&view),
+      m_area(area),
+      m_model(new BrowseModel(area, std::vector<BrowseColumn>(columns.begin(), columns.end()), this))
 {
     view.setModel(m_model);
     view.setItemDelegate(new BitmapCellDelegate(&view));
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setWordWrap(false);
     view.verticalHeader()->hide();
-    view.horizontalHeader()->setStretchLastSection(true);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        view.setColumnWidth(int(i), columns[i].width);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont(view);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    applyColumnGeometry();
     view.installEventFilter(this);
-    QScrollBar* bar = view.verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (value == bar->minimum() && m_model->canFetchBefore()) {
-            const int added = m_model->fetchBefore();
-            bar->setValue(value + added);  // the rows on screen stay where they were
-        }
-    });
+    connect(m_model, &BrowseModel::outOfDate, this, &TWBrowse::refreshCurrent);
     connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { followCurrentRow(current); });
     connect(&view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -63,83 +69,98 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
         if (onDoubleClick)
             onDoubleClick(index.column() + 1);
     });
+    refreshCurrent();
+}
+
+void TWBrowse::applyColumnGeometry()
+{
+    const std::vector<BrowseColumn>& columns = m_model->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_view->setColumnWidth(int(i), columns[i].width);
+    const bool restOfWidth = !columns.empty() && columns.back().width == 0;
+    m_view->horizontalHeader()->setStretchLastSection(restOfWidth && !columns.back().header.empty());
+    if (restOfWidth && columns.back().header.empty())
+        m_view->setColumnHidden(int(columns.size()) - 1, true);
 }
 
 void TWBrowse::followCurrentRow(const QModelIndex& current)
 {
-    if (current.isValid())
-        m_area.goTo(m_model->recnoAt(current.row()));
+    if (!current.isValid())
+        return;
+    const std::uint32_t recno = m_model->recnoAt(current.row());
+    if (recno == 0)
+        return;
+    m_area.goTo(recno);
+    if (m_area.deleted() && dbf::workspace::deletedHidden()) {
+        // Another workstation deleted it since the rows were read: the rows are out of date.
+        m_area.skip(1);
+        QMetaObject::invokeMethod(this, &TWBrowse::refreshCurrent, Qt::QueuedConnection);
+    }
 }
 
 void TWBrowse::refresh()
 {
-    m_model->reload();
-    if (m_model->canFetchMore({}))
-        m_model->fetchMore({});
-    if (m_model->rowCount() > 0)
-        m_view->setCurrentIndex(m_model->index(0, 0));
+    m_area.goTop();
+    refreshCurrent();
 }
 
 void TWBrowse::refreshCurrent()
 {
-    const std::uint32_t recno = m_area.recno();
+    if (!m_area.eof() && m_area.deleted() && dbf::workspace::deletedHidden())
+        m_area.skip(1);
     if (m_area.eof())
-        return;
-    m_model->refreshRecord(recno);
-    selectRecord(recno);
-}
-
-void TWBrowse::selectRecord(std::uint32_t recno)
-{
-    // A record not among the rows read (after a search, say) is shown with the rows around it,
-    // without reading the ones before.
-    if (m_model->rowOf(recno) < 0)
-        m_model->anchorAt(recno);
-    const int row = m_model->rowOf(recno);
-    if (row >= 0) {
-        const int column = std::max(0, m_view->currentIndex().column());
-        m_view->setCurrentIndex(m_model->index(row, column));
-        m_view->scrollTo(m_model->index(row, column));
-    }
-}
-
-bool TWBrowse::handleNavigationKey(const QKeyEvent& key)
-{
-    const bool control = key.modifiers() & Qt::ControlModifier;
-    if (control && key.key() == Qt::Key_Home) {
-        refresh();
-        return true;
-    }
-    if (control && key.key() == Qt::Key_End) {
         m_area.goBottom();
-        if (!m_area.eof())
-            selectRecord(m_area.recno());
-        return true;
-    }
-    // Moving up from the first rows read brings in the page before them first.
-    const int row = m_view->currentIndex().row();
-    const bool up = key.key() == Qt::Key_Up && row <= 0;
-    const bool pageUp = key.key() == Qt::Key_PageUp && row < BrowseModel::kPageSize;
-    if ((up || pageUp) && m_model->canFetchBefore())
-        m_model->fetchBefore();
-    return false;
+    int row = m_model->reload();
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;  // the record lies outside the order's scope: the first row stands for it
+    setEof(m_model->rowCount() == 0);
+    showRow(row);
+}
+
+void TWBrowse::showRow(int row)
+{
+    if (row < 0)
+        return;
+    const int top = m_view->rowAt(0);
+    int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = m_model->rowCount() - 1;
+    const bool inSight = top >= 0 && row >= top && row < bottom;
+    const QModelIndex index = m_model->index(row, std::max(0, m_view->currentIndex().column()));
+    m_view->setCurrentIndex(index);  // also moves the area to the row's record
+    m_view->scrollTo(index, inSight ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
+}
+
+void TWBrowse::setEof(bool eof)
+{
+    if (eof == m_eof)
+        return;
+    m_eof = eof;
+    emit eofChanged(eof);
 }
 
 bool TWBrowse::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view || event->type() != QEvent::KeyPress)
+    if (watched != m_view)
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (handleNavigationKey(*key))
-        return true;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (event->type() == QEvent::FontChange) {
+        fitRowsToFont(*m_view);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         if (onEnter)
             onEnter();
         return bool(onEnter);
     }
-    const QString text = key->text();
-    if (onKey && text.size() == 1 && text.front().isPrint() &&
-        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!onKey || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (key.key() == Qt::Key_Backspace)
+        return onKey('\b');
+    const QString text = key.text();
+    if (text.size() == 1 && text.front().isPrint()) {
         const std::string typed = fromQt(text);
         return typed.size() == 1 && onKey(typed.front());
     }

@@ -8,45 +8,69 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <span>
+#include <vector>
 
 class QKeyEvent;
 
 namespace bora::kit {
 
+// One row per visible record of the area in its current order, scope and view; the vertical
+// scroll bar is the place in the table (its handle at the bottom shows the last record, however
+// long the table). The area's record pointer follows the current row, and every button of a list
+// window acts on it.
+//
+// Columns: headers, pixel widths and alignments as given; a last column of width 0 takes the rest
+// of the grid, and is not shown at all when its header is empty. Rows are one line of the view's
+// font high; cell texts do not wrap.
+//
+// After the program changed the table (an edit, a delete, a rename, a search) it calls
+// refreshCurrent(): the rows are read again around the area's current record, so a deleted
+// record disappears and a renamed one stands at its new place. A row whose record another
+// workstation deleted is skipped when the user moves onto it.
 class TWBrowse : public QObject {
     Q_OBJECT
 public:
-    // Puts the work area's records on view: one row per record in the area's order, the columns'
-    // headers, pixel widths and alignments, the last column taking the rest. The area's record
-    // pointer follows the current row.
+    // The grid keeps its own copy of the columns. Shows the rows around the area's current record.
     TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<const BrowseColumn> columns);
 
     // Callbacks; columns are numbered from 1.
     std::function<void(int column)> onClick;
     std::function<void(int column)> onDoubleClick;
     std::function<void()> onEnter;
-    std::function<bool(char typed)> onKey;  // a typed character (Windows-1252); true when used
+    // A typed character in Windows-1252: a printable one, or Backspace as 8. True when used.
+    std::function<bool(char typed)> onKey;
 
     QTableView& view() const { return *m_view; }
     BrowseModel& model() const { return *m_model; }
 
-    // Reads the rows again from the top and makes the first row current.
+    // Goes to the first record and reads the rows again from the top.
     void refresh();
-    // Redraws the current record's row and makes it the current row; a record not among the
-    // rows read (after a search) is shown with the rows around it.
+    // Reads the rows again around the area's current record and makes its row current; at end
+    // of file the last record becomes current. A record out of sight is shown with rows around
+    // it, not on the grid's edge.
     void refreshCurrent();
+    // True while the table, scope or view shows no record (the buttons that act on the current
+    // record are then disabled).
+    bool eof() const { return m_eof; }
+
+signals:
+    // The grid came to show no record, or records again.
+    void eofChanged(bool eof);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyColumnGeometry();
     void followCurrentRow(const QModelIndex& current);
-    bool handleNavigationKey(const QKeyEvent& key);
-    void selectRecord(std::uint32_t recno);
+    void showRow(int row);
+    void setEof(bool eof);
 
     QPointer<QTableView> m_view;
     dbf::workspace::WorkArea& m_area;
     BrowseModel* m_model;
+    bool m_eof = false;
 };
 
 } // namespace bora::kit

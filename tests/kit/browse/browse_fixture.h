@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// A small customer table in a temporary folder and the column table of its grid.
+// A small customer table in a temporary folder, optionally with a name index, and its grid columns.
 #pragma once
 
+#include "dbf/cdx/order_set.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/workspace.h"
 #include "kit/browse/browse_column.h"
 
-#include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace bora::kit::testing {
 
@@ -17,44 +19,54 @@ inline BrowseCell nameCell(dbf::workspace::WorkArea& area)
     return {area.fieldValue(0).text()};
 }
 
-inline BrowseCell amountCell(dbf::workspace::WorkArea& area)
+// The columns of the customer grid; the amount column writes with the given number of decimals,
+// which its formatter captures.
+inline std::vector<BrowseColumn> customerColumns(int decimals = 2)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", area.fieldValue(1).number());
-    return {text};
+    return {
+        {"Nome", 120, Qt::AlignLeft, &nameCell},
+        {"Importo", 90, Qt::AlignRight,
+         [decimals](dbf::workspace::WorkArea& area) {
+             char text[32];
+             std::snprintf(text, sizeof text, "%.*f", decimals, area.fieldValue(1).number());
+             return BrowseCell{text};
+         }},
+        {"Pagato", 40, Qt::AlignCenter,
+         [](dbf::workspace::WorkArea& area) { return BrowseCell{{}, area.fieldValue(2).logical() ? "PAID" : ""}; }},
+    };
 }
 
-inline BrowseCell paidCell(dbf::workspace::WorkArea& area)
+inline std::string customerName(int n)
 {
-    return {{}, area.fieldValue(2).logical() ? "PAID" : ""};
+    char name[16];
+    std::snprintf(name, sizeof name, "REC%04d", n);
+    return name;
 }
-
-inline constexpr std::array<BrowseColumn, 3> kCustomerColumns{{
-    {"Nome", 120, Qt::AlignLeft, &nameCell},
-    {"Importo", 90, Qt::AlignRight, &amountCell},
-    {"Pagato", 40, Qt::AlignCenter, &paidCell},
-}};
 
 // NAME C(10) "REC0001"..., AMOUNT N(8,2) = record number * 1.5, PAID = odd record numbers.
+// With indexed, the records are shown in the order of an index on NAME.
 struct CustomerTable {
     dbf::testing::TempDir dir;
     dbf::workspace::Workspace workspace;
     dbf::workspace::WorkArea* area = nullptr;
+    std::unique_ptr<dbf::cdx::OrderSet> orders;
 
-    explicit CustomerTable(int records)
+    explicit CustomerTable(int records, bool indexed = false)
     {
         const std::string path = workspace.createTable(dir.file("CLIENTI.DBF"),
             {{"NAME", 'C', 10, 0, 0}, {"AMOUNT", 'N', 8, 2, 0}, {"PAID", 'L', 1, 0, 0}});
         area = &workspace.open(path, {.alias = "CLIENTI", .shared = false});
         for (int i = 1; i <= records; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "REC%04d", i);
             area->append();
-            area->putField(0, bora::Value(std::string(name)));
+            area->putField(0, bora::Value(customerName(i)));
             area->putField(1, bora::Value(i * 1.5));
             area->putField(2, bora::Value(i % 2 == 1));
         }
         area->commit();
+        if (indexed) {
+            orders = std::make_unique<dbf::cdx::OrderSet>(workspace, *area);
+            orders->create(dir.file("CLIENTI.NTX"), "UPPER( FIELD -> name )");
+        }
         area->goTop();
     }
 };

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The browse grid over a work area: paging, order, the record pointer, clicks and keys.
+// The browse grid over a work area: rows by position, the record pointer, the scroll bar as the
+// place in the table, the rows read again after changes, column geometry, clicks and keys.
 #include "kit/browse/twbrowse.h"
 
+#include "dbf/workspace/deleted_switch.h"
 #include "kit/browse/browse_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,7 +18,8 @@ namespace bora::kit {
 namespace {
 
 using testing::CustomerTable;
-using testing::kCustomerColumns;
+using testing::customerColumns;
+using testing::customerName;
 
 // Even record numbers from the highest down: an order with a scope, as an index would give.
 class EvenDescending : public dbf::workspace::NavigationOrder {
@@ -28,143 +34,252 @@ private:
     std::uint32_t m_count;
 };
 
-TEST(BrowseModel, ReadsPagesOnDemandAndPassesTheModelTester)
+// Deleted records are hidden while a test runs, as the program has them.
+struct HiddenDeleted {
+    bool before = dbf::workspace::deletedHidden();
+    HiddenDeleted() { dbf::workspace::setDeletedHidden(true); }
+    ~HiddenDeleted() { dbf::workspace::setDeletedHidden(before); }
+};
+
+QString cell(const BrowseModel& model, int row, int column = 0)
 {
-    CustomerTable table(150);
-    table.area->goTo(77);
-    {
-        BrowseModel lazy(*table.area, kCustomerColumns);
-        EXPECT_EQ(lazy.rowCount(), 0);
-        ASSERT_TRUE(lazy.canFetchMore({}));
-        lazy.fetchMore({});
-        EXPECT_EQ(lazy.rowCount(), BrowseModel::kPageSize);
-        EXPECT_EQ(table.area->recno(), 77u);  // reading pages leaves the record pointer alone
-    }
-    BrowseModel model(*table.area, kCustomerColumns);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 150);
-    EXPECT_EQ(model.columnCount(), 3);
-
-    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "REC0001   ");
-    EXPECT_EQ(model.data(model.index(149, 1)).toString(), "225.00");
-    EXPECT_EQ(model.data(model.index(149, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(model.data(model.index(4, 0), BrowseModel::kRecnoRole).toUInt(), 5u);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Importo");
-    // Bitmap cells carry no text; their picture comes from the named bitmap resource.
-    EXPECT_FALSE(model.data(model.index(0, 2)).isValid());
-    EXPECT_FALSE(model.data(model.index(1, 2), Qt::DecorationRole).isValid());
-    EXPECT_FALSE(model.data(model.index(150, 0)).isValid());
-
-    // A window around a record grows both ways under the tester as well.
-    model.anchorAt(100);
-    EXPECT_EQ(model.recnoAt(0), 100u - BrowseModel::kPageSize);
-    EXPECT_EQ(model.rowOf(100), BrowseModel::kPageSize);
-    while (model.canFetchBefore())
-        model.fetchBefore();
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    ASSERT_EQ(model.rowCount(), 150);
-    for (int row = 0; row < 150; ++row)
-        ASSERT_EQ(model.recnoAt(row), std::uint32_t(row + 1));
-    EXPECT_EQ(table.area->recno(), 77u);
+    return model.data(model.index(row, column)).toString().trimmed();
 }
 
-TEST(BrowseModel, RowsFollowTheAreaOrderAndScope)
+TEST(BrowseModel, RowsAreRecordsByPositionReadOnDemand)
+{
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "index order" : "natural order");
+        CustomerTable table(300, indexed);
+        table.area->goTo(77);
+        BrowseModel model(*table.area, customerColumns());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        EXPECT_EQ(model.reload(), 76);
+        ASSERT_EQ(model.rowCount(), 300);
+        EXPECT_EQ(model.columnCount(), 3);
+        // Far rows, near rows, backwards: each row shows the record at its place.
+        for (const int row : {299, 0, 150, 151, 149, 120, 250, 298})
+            EXPECT_EQ(model.recnoAt(row), std::uint32_t(row + 1)) << row;
+        EXPECT_EQ(table.area->recno(), 77u);  // reading leaves the record pointer alone
+        EXPECT_EQ(cell(model, 0), "REC0001");
+        EXPECT_EQ(cell(model, 299, 1), "450.00");
+        EXPECT_EQ(model.data(model.index(4, 0), BrowseModel::kRecnoRole).toUInt(), 5u);
+        EXPECT_EQ(model.data(model.index(9, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Importo");
+        EXPECT_FALSE(model.data(model.index(0, 2)).isValid());  // a bitmap cell has no text
+        EXPECT_FALSE(model.data(model.index(300, 0)).isValid());
+    }
+}
+
+TEST(BrowseModel, FollowsAnyNavigationOrderAndFormattersCaptureTheirContext)
 {
     CustomerTable table(9);
     EvenDescending order(9);
     table.area->setOrder(&order);
-    BrowseModel model(*table.area, kCustomerColumns);
+    table.area->goTop();
+    BrowseModel model(*table.area, customerColumns(1));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    while (model.canFetchMore({}))
-        model.fetchMore({});
+    EXPECT_EQ(model.reload(), 0);
     ASSERT_EQ(model.rowCount(), 4);
-    EXPECT_FALSE(model.canFetchMore({}));
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(model.recnoAt(row), 8u - 2u * std::uint32_t(row));
+    EXPECT_EQ(cell(model, 0, 1), "12.0");
     table.area->setOrder(nullptr);
-    model.reload();
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 9);
 }
 
-struct GridFixture {
-    CustomerTable table{150};
+struct Grid {
+    CustomerTable table;
     QTableView view;
-    TWBrowse browse{view, *table.area, kCustomerColumns};
+    TWBrowse browse;
 
-    GridFixture()
+    explicit Grid(int records, bool indexed = true, std::vector<BrowseColumn> columns = customerColumns())
+        : table(records, indexed), browse(view, *table.area, columns)
     {
-        view.resize(400, 200);
+        view.resize(400, 300);
         view.show();
         browse.refresh();
     }
+    BrowseModel& model() { return browse.model(); }
+    int currentRow() const { return view.currentIndex().row(); }
+    int topRow() const { return view.rowAt(0); }
+    int bottomRow() const
+    {
+        const int row = view.rowAt(view.viewport()->height() - 1);
+        return row < 0 ? browse.model().rowCount() - 1 : row;
+    }
+    // Writes the current record under the table's own rules (exclusive use: no lock needed).
+    void rename(const std::string& name)
+    {
+        table.area->putField(0, bora::Value(name));
+        table.area->commit();
+    }
 };
 
-TEST(TWBrowse, ShowsOnlyThePagesOnScreenWithTheColumnGeometry)
+TEST(TWBrowse, ColumnGeometryRowHeightAndNoWrapping)
 {
-    GridFixture grid;
-    EXPECT_EQ(grid.browse.model().rowCount(), BrowseModel::kPageSize);
-    EXPECT_EQ(grid.view.columnWidth(0), 120);
-    EXPECT_EQ(grid.view.columnWidth(1), 90);
-    EXPECT_TRUE(grid.view.horizontalHeader()->stretchLastSection());
-    EXPECT_EQ(grid.table.area->recno(), 1u);
+    const BrowseCell none{};
+    auto blank = [none](dbf::workspace::WorkArea&) { return none; };
+    struct Case {
+        const char* name;
+        int lastWidth;
+        const char* lastHeader;
+        bool stretched;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"width 0 with a header takes the rest", 0, "Note", true, false},
+        {"width 0 without a header is not shown", 0, "", false, true},
+        {"a width keeps its width", 70, "Note", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid(3, false, {{"Nome", 120, Qt::AlignLeft, blank}, {c.lastHeader, c.lastWidth, Qt::AlignLeft, blank}});
+        EXPECT_EQ(grid.view.columnWidth(0), 120);
+        EXPECT_EQ(grid.view.horizontalHeader()->stretchLastSection(), c.stretched);
+        EXPECT_EQ(grid.view.isColumnHidden(1), c.hidden);
+        if (!c.stretched && !c.hidden) {
+            EXPECT_EQ(grid.view.columnWidth(1), c.lastWidth);
+        }
+    }
+    Grid grid(30);
+    EXPECT_EQ(grid.view.rowHeight(0), QFontMetrics(grid.view.font()).height());
+    EXPECT_FALSE(grid.view.wordWrap());
+    QFont bigger = grid.view.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    grid.view.setFont(bigger);
+    EXPECT_EQ(grid.view.rowHeight(0), QFontMetrics(bigger).height());
 }
 
-TEST(TWBrowse, ClicksKeysAndTheRecordPointer)
+TEST(TWBrowse, ClicksKeysBackspaceAndTheRecordPointer)
 {
-    GridFixture grid;
+    Grid grid(150);
     std::vector<std::string> events;
     grid.browse.onClick = [&](int column) { events.push_back("click " + std::to_string(column)); };
     grid.browse.onDoubleClick = [&](int column) { events.push_back("double " + std::to_string(column)); };
     grid.browse.onEnter = [&] { events.push_back("enter"); };
     grid.browse.onKey = [&](char typed) {
-        events.push_back(std::string("key ") + typed);
+        events.push_back(typed == '\b' ? std::string("key backspace") : std::string("key ") + typed);
         return true;
     };
-    const QRect cell = grid.view.visualRect(grid.browse.model().index(2, 1));
-    QTest::mouseClick(grid.view.viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cellRect = grid.view.visualRect(grid.model().index(2, 1));
+    QTest::mouseClick(grid.view.viewport(), Qt::LeftButton, {}, cellRect.center());
     EXPECT_EQ(grid.table.area->recno(), 3u);
-    QTest::mouseDClick(grid.view.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.view.viewport(), Qt::LeftButton, {}, cellRect.center());
     QTest::keyClick(&grid.view, Qt::Key_Return);
     QTest::keyClick(&grid.view, Qt::Key_R);
+    QTest::keyClick(&grid.view, Qt::Key_Backspace);
     QTest::keyClick(&grid.view, Qt::Key_Down);
     EXPECT_EQ(grid.table.area->recno(), 4u);
-    EXPECT_EQ(events, (std::vector<std::string>{"click 2", "double 2", "enter", "key r"}));
+    QTest::keyClick(&grid.view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.table.area->recno(), 150u);
+    QTest::keyClick(&grid.view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.table.area->recno(), 1u);
+    EXPECT_EQ(events, (std::vector<std::string>{"click 2", "double 2", "enter", "key r", "key backspace"}));
 }
 
-TEST(TWBrowse, RefreshCurrentRedrawsTheRecordAndFindsItBeyondReadPages)
+TEST(TWBrowse, ScrollBarIsThePlaceInTheTable)
 {
-    GridFixture grid;
+    Grid grid(5000);
+    QScrollBar& bar = *grid.view.verticalScrollBar();
+    bar.setValue(bar.maximum());  // dragged to the bottom: the last records are on view
+    EXPECT_TRUE(grid.view.viewport()->rect().contains(grid.view.visualRect(grid.model().index(4999, 0))));
+    EXPECT_EQ(grid.bottomRow(), 4999);
+    EXPECT_EQ(cell(grid.model(), grid.bottomRow()), QString::fromStdString(customerName(5000)));
+    bar.setValue(2500);
+    EXPECT_EQ(grid.topRow(), 2500);
+    EXPECT_EQ(cell(grid.model(), grid.topRow()), QString::fromStdString(customerName(2501)));
+    const QRect rowRect = grid.view.visualRect(grid.model().index(2502, 0));
+    QTest::mouseClick(grid.view.viewport(), Qt::LeftButton, {}, rowRect.center());
+    EXPECT_EQ(grid.table.area->recno(), 2503u);
+}
+
+TEST(TWBrowse, FoundRecordIsShownWithRowsAroundIt)
+{
+    Grid grid(5000);
+    for (const std::uint32_t found : {4000u, 20u, 4999u}) {
+        SCOPED_TRACE(found);
+        grid.table.area->goTo(found);
+        grid.browse.refreshCurrent();
+        EXPECT_EQ(grid.currentRow(), int(found) - 1);
+        EXPECT_EQ(grid.table.area->recno(), found);
+        const int rowsAbove = grid.currentRow() - grid.topRow();
+        const int rowsBelow = grid.bottomRow() - grid.currentRow();
+        EXPECT_GT(rowsAbove, 2);
+        if (found < 4990) {
+            EXPECT_GT(rowsBelow, 2);
+        }
+    }
+}
+
+TEST(TWBrowse, RowsAreReadAgainAfterDeleteAndRename)
+{
+    HiddenDeleted hidden;
+    Grid grid(40);
     dbf::workspace::WorkArea& area = *grid.table.area;
-    area.goTo(1);
-    area.putField(0, bora::Value(std::string("CAMBIATO")));
-    area.commit();
-    grid.browse.refreshCurrent();
-    EXPECT_EQ(grid.browse.model().data(grid.browse.model().index(0, 0)).toString(), "CAMBIATO  ");
+    BrowseModel& model = grid.model();
 
-    area.goTo(140);  // as after a search: a record not yet read by the grid
+    // A deleted record's row is gone and the record after it is current.
+    grid.view.setCurrentIndex(model.index(9, 0));
+    area.deleteRecord();
     grid.browse.refreshCurrent();
-    BrowseModel& model = grid.browse.model();
-    EXPECT_EQ(area.recno(), 140u);
-    EXPECT_EQ(model.recnoAt(grid.view.currentIndex().row()), 140u);
-    EXPECT_LT(model.rowCount(), 150);  // the rows around it, not everything before it
-    EXPECT_EQ(model.recnoAt(0), 140u - BrowseModel::kPageSize);
+    EXPECT_EQ(model.rowCount(), 39);
+    EXPECT_EQ(area.recno(), 11u);
+    EXPECT_EQ(grid.currentRow(), 9);
+    EXPECT_EQ(cell(model, 9), "REC0011");
 
-    // Moving up past the first row read brings in the rows before it, in order.
-    grid.view.setCurrentIndex(model.index(0, 0));
-    QTest::keyClick(&grid.view, Qt::Key_Up);
-    EXPECT_EQ(area.recno(), 140u - BrowseModel::kPageSize - 1);
-    EXPECT_EQ(model.recnoAt(0), 12u);
-    QTest::keyClick(&grid.view, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(area.recno(), 1u);
-    EXPECT_EQ(model.recnoAt(0), 1u);
+    // Deleting the last record makes the new last one current.
     QTest::keyClick(&grid.view, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(area.recno(), 150u);
-    EXPECT_FALSE(model.canFetchMore({}));
+    area.deleteRecord();
+    grid.browse.refreshCurrent();
+    EXPECT_EQ(area.recno(), 39u);
+    EXPECT_EQ(grid.currentRow(), 37);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_FALSE(model.recnoAt(row) == 10u || model.recnoAt(row) == 40u) << row;
+
+    // A renamed record moves to its new place and stays current.
+    grid.view.setCurrentIndex(model.index(1, 0));
+    grid.rename("REC0025A");
+    grid.browse.refreshCurrent();
+    EXPECT_EQ(area.recno(), 2u);
+    EXPECT_EQ(cell(model, grid.currentRow()), "REC0025A");
+    EXPECT_EQ(cell(model, grid.currentRow() - 1), "REC0025");
+    EXPECT_EQ(cell(model, 1), "REC0003");
+
+    // A row whose record went away behind the grid's back is skipped when the user moves onto
+    // it, and the rows are read again.
+    int staleRow = 0;
+    while (model.recnoAt(staleRow) != 30u)
+        ++staleRow;
+    area.goTo(30);
+    area.deleteRecord();
+    grid.view.setCurrentIndex(model.index(staleRow, 0));
+    QTest::qWait(0);
+    EXPECT_EQ(area.recno(), 31u);
+    EXPECT_EQ(model.rowCount(), 37);
+    EXPECT_EQ(model.recnoAt(grid.currentRow()), 31u);
+}
+
+TEST(TWBrowse, SignalsEndOfFileWhenNoRecordIsShown)
+{
+    HiddenDeleted hidden;
+    Grid grid(2);
+    QSignalSpy spy(&grid.browse, &TWBrowse::eofChanged);
+    EXPECT_FALSE(grid.browse.eof());
+    for (int n = 0; n < 2; ++n) {
+        grid.table.area->goTop();
+        grid.table.area->deleteRecord();
+        grid.browse.refreshCurrent();
+    }
+    EXPECT_TRUE(grid.browse.eof());
+    EXPECT_EQ(grid.model().rowCount(), 0);
+    grid.table.area->append();
+    grid.rename("NUOVO");
+    grid.browse.refreshCurrent();
+    EXPECT_FALSE(grid.browse.eof());
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_TRUE(spy[0][0].toBool());
+    EXPECT_FALSE(spy[1][0].toBool());
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The scripted person on a grid: reading the rows on screen, finding a row by its text, clicking it.
+#include "support/scripted_user.h"
+
+#include "kit/dialogs/dialog_template.h"
+
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace bora::test {
+namespace {
+
+QTableView* gridOf(QDialog& dialog, int id)
+{
+    auto* view = qobject_cast<QTableView*>(kit::controlById(dialog, id));
+    if (!view)
+        ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " has no grid " << id;
+    return view;
+}
+
+QStringList cells(const QTableView& view, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        if (!view.isColumnHidden(column))
+            texts << view.model()->data(view.model()->index(row, column)).toString().trimmed();
+    return texts;
+}
+
+// The rows on screen: from the one at the top edge to the one at the bottom edge.
+std::pair<int, int> rowsOnScreen(const QTableView& view)
+{
+    const int top = view.rowAt(0);
+    if (top < 0)
+        return {0, -1};
+    const int bottom = view.rowAt(view.viewport()->height() - 1);
+    return {top, bottom < 0 ? view.model()->rowCount() - 1 : bottom};
+}
+
+// The first row with a cell equal to text: those on screen first, then the whole grid.
+int findRow(const QTableView& view, const QString& text)
+{
+    const auto [top, bottom] = rowsOnScreen(view);
+    for (int row = top; row <= bottom; ++row)
+        if (cells(view, row).contains(text))
+            return row;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        if (cells(view, row).contains(text))
+            return row;
+    return -1;
+}
+
+QPoint clickRow(QDialog& dialog, const QString& text, int id)
+{
+    QTableView* view = gridOf(dialog, id);
+    if (!view)
+        return {-1, -1};
+    const int row = findRow(*view, text);
+    if (row < 0) {
+        ADD_FAILURE() << "grid " << id << " of " << dialog.objectName().toStdString() << " has no row '"
+                      << text.toStdString() << "'; on screen: " << visibleRows(dialog, id).join(" / ").toStdString();
+        return {-1, -1};
+    }
+    int column = 0;
+    while (view->isColumnHidden(column))
+        ++column;
+    const QModelIndex index = view->model()->index(row, column);
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    return centre;
+}
+
+} // namespace
+
+QStringList visibleRows(QDialog& dialog, int id)
+{
+    QStringList rows;
+    if (QTableView* view = gridOf(dialog, id)) {
+        const auto [top, bottom] = rowsOnScreen(*view);
+        for (int row = top; row <= bottom; ++row)
+            rows << cells(*view, row).join(" | ");
+    }
+    return rows;
+}
+
+QStringList gridColumn(QDialog& dialog, int column, int id)
+{
+    QStringList texts;
+    if (QTableView* view = gridOf(dialog, id)) {
+        const auto [top, bottom] = rowsOnScreen(*view);
+        for (int row = top; row <= bottom; ++row)
+            texts << view->model()->data(view->model()->index(row, column - 1)).toString().trimmed();
+    }
+    return texts;
+}
+
+QString currentRow(QDialog& dialog, int id)
+{
+    QTableView* view = gridOf(dialog, id);
+    if (!view || !view->currentIndex().isValid())
+        return {};
+    return cells(*view, view->currentIndex().row()).join(" | ");
+}
+
+void selectRow(QDialog& dialog, const QString& text, int id)
+{
+    clickRow(dialog, text, id);
+}
+
+void doubleClickRow(QDialog& dialog, const QString& text, int id)
+{
+    const QPoint centre = clickRow(dialog, text, id);
+    if (centre.x() >= 0)
+        QTest::mouseDClick(gridOf(dialog, id)->viewport(), Qt::LeftButton, {}, centre);
+}
+
+} // namespace bora::test
