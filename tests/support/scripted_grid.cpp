@@ -38,17 +38,28 @@ std::pair<int, int> rowsOnScreen(const QTableView& view)
     return {top, bottom < 0 ? view.model()->rowCount() - 1 : bottom};
 }
 
-// The first row with a cell equal to text: those on screen first, then the whole grid.
-int findRow(const QTableView& view, const QString& text)
+// The shown cell of row whose text is text, or an invalid index.
+QModelIndex cellWith(const QTableView& view, int row, const QString& text)
+{
+    for (int column = 0; column < view.model()->columnCount(); ++column) {
+        const QModelIndex index = view.model()->index(row, column);
+        if (!view.isColumnHidden(column) && view.model()->data(index).toString().trimmed() == text)
+            return index;
+    }
+    return {};
+}
+
+// The first cell equal to text: in the rows on screen first, then in the whole grid.
+QModelIndex findCell(const QTableView& view, const QString& text)
 {
     const auto [top, bottom] = rowsOnScreen(view);
     for (int row = top; row <= bottom; ++row)
-        if (cells(view, row).contains(text))
-            return row;
+        if (const QModelIndex index = cellWith(view, row, text); index.isValid())
+            return index;
     for (int row = 0; row < view.model()->rowCount(); ++row)
-        if (cells(view, row).contains(text))
-            return row;
-    return -1;
+        if (const QModelIndex index = cellWith(view, row, text); index.isValid())
+            return index;
+    return {};
 }
 
 QPoint clickRow(QDialog& dialog, const QString& text, int id)
@@ -56,16 +67,12 @@ QPoint clickRow(QDialog& dialog, const QString& text, int id)
     QTableView* view = gridOf(dialog, id);
     if (!view)
         return {-1, -1};
-    const int row = findRow(*view, text);
-    if (row < 0) {
+    const QModelIndex index = findCell(*view, text);
+    if (!index.isValid()) {
         ADD_FAILURE() << "grid " << id << " of " << dialog.objectName().toStdString() << " has no row '"
                       << text.toStdString() << "'; on screen: " << visibleRows(dialog, id).join(" / ").toStdString();
         return {-1, -1};
     }
-    int column = 0;
-    while (view->isColumnHidden(column))
-        ++column;
-    const QModelIndex index = view->model()->index(row, column);
     view->scrollTo(index);
     const QPoint centre = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);

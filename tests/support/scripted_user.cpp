@@ -65,11 +65,8 @@ ScriptedUser::ScriptedUser() : m_previous(kit::setModalUser(this)) {}
 ScriptedUser::~ScriptedUser()
 {
     kit::setModalUser(m_previous);
-    if (m_broken && !m_steps.empty()) {
-        ADD_FAILURE() << "the script broke before " << m_steps.size() << " of its steps, the next being "
-                      << describe(m_steps.front()).toStdString();
-        return;
-    }
+    if (m_broken)
+        return;  // the failure that broke it named the step expected next
     for (const Step& step : m_steps)
         ADD_FAILURE() << "expected modal event never appeared: " << describe(step).toStdString()
                       << "\n  seen: " << m_seen.join(" | ").toStdString();

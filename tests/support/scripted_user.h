@@ -130,7 +130,8 @@ void pickEntry(QDialog& dialog, int id, const QString& text); // selects a combo
 void tick(QDialog& dialog, int id, bool checked);             // check box or radio button
 
 // ---- Grids (a TWBrowse on control id, 101 in every list window) ----
-// Cell texts are trimmed; the cells of a row are joined by " | "; hidden columns are left out.
+// Cell texts are trimmed; the cells of a row are joined by " | "; hidden columns are left out; a
+// bitmap cell reads as an empty text.
 
 // The rows on screen, top to bottom.
 QStringList visibleRows(QDialog& dialog, int id = 101);
@@ -138,10 +139,10 @@ QStringList visibleRows(QDialog& dialog, int id = 101);
 QStringList gridColumn(QDialog& dialog, int column, int id = 101);
 // The current row; empty when there is none.
 QString currentRow(QDialog& dialog, int id = 101);
-// Scrolls to the first row having a cell equal to text and clicks it (the grid takes the focus
-// and the row becomes current); fails the test when no row has it.
+// Scrolls to the first cell whose text is text (rows on screen first) and clicks it: the grid
+// takes the focus and the row becomes current. Fails the test when no row has such a cell.
 void selectRow(QDialog& dialog, const QString& text, int id = 101);
-// As selectRow, then double-clicks the row.
+// As selectRow, then double-clicks the same cell.
 void doubleClickRow(QDialog& dialog, const QString& text, int id = 101);
 
 // The system's Windows-1252 text (as bora::ansi yields it) as Qt text, for expected captions.

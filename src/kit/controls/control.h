@@ -112,6 +112,7 @@ private:
     void userChanged();
     void clearValue();
     bool refusesKey(const QKeyEvent& event) const;
+    bool pasteThroughPicture();
     void applyEntryMask();
     QString editingText() const;
     std::vector<QWidget*> radioButtons() const;

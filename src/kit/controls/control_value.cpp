@@ -7,6 +7,8 @@
 #include "kit/text/text_codec.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,15 +43,38 @@ bool isBlankDateText(const QString& text)
     return true;
 }
 
-// The date a date field shows: the empty date for the empty mask, nullopt for a date typed only
-// in part ("12/  /    ") or not valid.
+// The date a date field shows: the empty date for the empty mask; a full date, or one whose year
+// has two digits ("31/12/24", read on the program's epoch); nullopt for a date typed only in part
+// ("12/  /    ") or not valid.
 std::optional<bora::Date> shownDate(const QString& text)
 {
     if (isBlankDateText(text))
         return bora::Date();
-    if (text.trimmed().size() != qsizetype(std::char_traits<char>::length(kDatePicture)) || text.contains(QLatin1Char(' ')))
+    const QString typed = rightTrimmed(text);
+    constexpr qsizetype kFull = qsizetype(std::char_traits<char>::length(kDatePicture));
+    if ((typed.size() != kFull && typed.size() != kFull - 2) || typed.contains(QLatin1Char(' ')))
         return std::nullopt;
-    return bora::Date::fromText(fromQt(text));
+    return bora::Date::fromText(fromQt(typed));
+}
+
+// The characters of a pasted text that a number field takes: digits, a leading minus and the
+// first decimal mark; thousands separators, blanks and currency signs are dropped.
+QString numberCharacters(const QString& pasted, const common::Picture& picture)
+{
+    const QChar mark = picture.european() ? QLatin1Char(',') : QLatin1Char('.');
+    QString kept;
+    bool markSeen = false;
+    for (const QChar c : pasted) {
+        if (c.isDigit() && c.unicode() < 128)
+            kept += c;
+        else if (c == QLatin1Char('-') && kept.isEmpty())
+            kept += c;
+        else if (c == mark && !markSeen) {
+            kept += c;
+            markSeen = true;
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -64,6 +89,8 @@ void Control::refresh()
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const QString text = m_editing ? editingText() : formattedValue();
         edit->setText(v.isText() && !m_picture.hasTemplate() ? rightTrimmed(text) : text);
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);  // a long value shows its start, not its tail
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         memo->setPlainText(rightTrimmed(formattedValue()));
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
@@ -233,12 +260,37 @@ bool Control::refusesKey(const QKeyEvent& event) const
     return refusesTyped(*edit, picture, event.text().front());
 }
 
+// Pasting into a field with a picture keeps the pasted characters in their order and drops those
+// the picture refuses, as if they had been typed one by one; other fields paste as Qt does.
+bool Control::pasteThroughPicture()
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_widget);
+    if (!edit || edit->isReadOnly() || !m_binding)
+        return false;
+    const bora::Value v = value();
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (v.isNumber()) {
+        edit->insert(numberCharacters(pasted, m_picture));
+        return true;
+    }
+    if (edit->inputMask().isEmpty())
+        return false;
+    static const common::Picture datePicture = common::Picture::parse(kDatePicture);
+    const common::Picture& picture = v.isDate() ? datePicture : m_picture;
+    for (const QChar c : pasted)
+        if (!refusesTyped(*edit, picture, c))
+            edit->insert(QString(c));
+    return true;
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_widget)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && pasteThroughPicture())
+            return true;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (onKeyDown && onKeyDown(*this, key))
             return true;

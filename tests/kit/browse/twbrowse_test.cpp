@@ -5,6 +5,7 @@
 
 #include "dbf/workspace/deleted_switch.h"
 #include "kit/browse/browse_fixture.h"
+#include "support/scripted_user.h"
 
 #include <QAbstractItemModelTester>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace bora::kit {
@@ -280,6 +282,45 @@ TEST(TWBrowse, SignalsEndOfFileWhenNoRecordIsShown)
     ASSERT_EQ(spy.count(), 2);
     EXPECT_TRUE(spy[0][0].toBool());
     EXPECT_FALSE(spy[1][0].toBool());
+}
+
+// The scripted person works a grid in a modal window: reads the rows on screen, clicks a row by
+// its text, double-clicks it and types into the grid, Backspace included.
+TEST(TWBrowse, ScriptedUserWorksTheGrid)
+{
+    CustomerTable table(40, true);
+    QDialog window;
+    window.setObjectName("CLIENTI");
+    auto* view = new QTableView(&window);
+    view->setProperty("id", 101);
+    view->setGeometry(0, 0, 400, 200);
+    TWBrowse browse(*view, *table.area, customerColumns());
+    std::vector<std::string> events;
+    browse.onDoubleClick = [&](int column) { events.push_back("double " + std::to_string(column)); };
+    browse.onKey = [&](char typed) {
+        events.push_back(typed == '\b' ? std::string("backspace") : std::string(1, typed));
+        return true;
+    };
+    test::ScriptedUser user;
+    user.expectDialog("CLIENTI", [&](QDialog& d) {
+        const QStringList rows = test::visibleRows(d);
+        ASSERT_GT(rows.size(), 3);
+        EXPECT_EQ(rows[0], "REC0001 | 1.50 | ");  // the bitmap column has no text
+        EXPECT_EQ(test::gridColumn(d, 1).mid(0, 2), (QStringList{"REC0001", "REC0002"}));
+        test::selectRow(d, "REC0003");
+        EXPECT_EQ(table.area->recno(), 3u);
+        EXPECT_EQ(test::currentRow(d), "REC0003 | 4.50 | ");
+        test::selectRow(d, "REC0035");  // below the rows on screen: scrolled to first
+        EXPECT_EQ(table.area->recno(), 35u);
+        test::doubleClickRow(d, "52.50");
+        test::typeKeys(d, 101, "Ro");
+        test::pressKey(d, 101, Qt::Key_Backspace);
+        EXPECT_NONFATAL_FAILURE(test::selectRow(d, "NESSUNO"), "grid 101 of CLIENTI has no row 'NESSUNO'");
+        d.accept();
+    });
+    EXPECT_EQ(kit::runModal(window), QDialog::Accepted);
+    EXPECT_EQ(table.area->recno(), 35u);
+    EXPECT_EQ(events, (std::vector<std::string>{"double 2", "R", "o", "backspace"}));
 }
 
 } // namespace

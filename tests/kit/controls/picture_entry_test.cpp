@@ -3,7 +3,9 @@
 #include "kit/controls/control.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +45,10 @@ const Case kCases[] = {
     {"zero blank", "@Z 99", 0.0, "0", "0", "  "},
     {"date skips its slashes", "", bora::Date(), "31122024", "31/12/2024", "31/12/2024"},
     {"date letters refused", "", bora::Date(), "3a1b12", "31/12/    ", "31/12/    "},
+    {"date with a two-digit year", "", bora::Date(), "311224", "31/12/24  ", "31/12/2024"},
+    {"two-digit year on the epoch", "", bora::Date(), "010180", "01/01/80  ", "01/01/1980"},
+    {"two-digit year before the epoch", "", bora::Date(), "311279", "31/12/79  ", "31/12/2079"},
+    {"date with a three-digit year stays as typed", "", bora::Date(), "3112202", "31/12/202 ", "31/12/202 "},
     {"empty date mask", "", bora::Date(), "", "  /  /    ", "  /  /    "},
 };
 
@@ -69,6 +75,73 @@ TEST(Control, EntryPicturesAcceptOnlyTheirCharacters)
         other->setFocus();  // leaving the field completes its entry
         EXPECT_EQ(edit->displayText(), c.afterLeaving);
     }
+}
+
+// What a paste leaves in a field with a picture: the pasted characters in their order, less those
+// the picture refuses.
+TEST(Control, PasteKeepsTheOrderAndDropsWhatThePictureRefuses)
+{
+    struct PasteCase {
+        const char* name;
+        const char* picture;
+        std::variant<std::string, double, bora::Date> variable;
+        const char* pasted;
+        QString afterLeaving;
+        std::variant<std::string, double, bora::Date> stored;
+    };
+    const PasteCase cases[] = {
+        {"amount with thousands separators", "@ZE 99,999,999.99", 0.0, "1.234,50", "     1.234,50", 1234.5},
+        {"amount with blanks and a sign", "@ZE 99,999,999.99", 0.0, "- 1 234,5 EUR", "    -1.234,50", -1234.5},
+        {"tax code with blanks", "@! AAAAAA99A99A999A", std::string(16, ' '), "rss mra 80a01 h501u", "RSSMRA80A01H501U",
+         std::string("RSSMRA80A01H501U")},
+        {"postcode with a blank", "99999", std::string(5, ' '), "20 100", "20100", std::string("20100")},
+        {"date with its slashes", "", bora::Date(), "31/12/2024", "31/12/2024", *bora::Date::fromYmd(2024, 12, 31)},
+        {"date with points and a two-digit year", "", bora::Date(), "31.12.24", "31/12/2024",
+         *bora::Date::fromYmd(2024, 12, 31)},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* edit = new QLineEdit(&window);
+        edit->move(0, 30);
+        auto variable = c.variable;
+        Control control(*edit, 101);
+        std::visit([&](auto& v) { control.bind(bindTo(v)); }, variable);
+        control.setPicture(c.picture);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        other->setFocus();
+        EXPECT_EQ(edit->displayText(), c.afterLeaving);
+        EXPECT_EQ(variable, c.stored);
+    }
+}
+
+TEST(Control, FieldNotBeingEditedShowsTheStartOfALongValue)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(0, 30, 60, 24);
+    std::string name = "SOCIETA' COOPERATIVA AGRICOLA DELLA VALLE DEL PO ";
+    Control control(*edit, 101);
+    control.bind(bindTo(name));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "X");
+    other->setFocus();
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    control.setValue(std::string("COOPERATIVA DEI LAVORATORI DEL LEGNO DI CREMONA   "));
+    EXPECT_EQ(edit->cursorPosition(), 0);
 }
 
 TEST(Control, TypedNumberAndDateReachTheVariable)

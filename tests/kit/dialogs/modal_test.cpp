@@ -3,12 +3,16 @@
 #include "kit/dialogs/modal.h"
 #include "support/scripted_user.h"
 
+#include "kit/dialogs/dialog.h"
+
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace bora::kit {
 namespace {
@@ -79,6 +83,90 @@ TEST(runModal, ScriptFailuresNameWhatAppeared)
     EXPECT_NONFATAL_FAILURE({ ScriptedUser().expectMessage("Mai vista", QMessageBox::Ok); },
                             "never appeared: Message name='' title='' text='Mai vista'");
     EXPECT_EQ(modalUser(), nullptr);
+}
+
+// A dialog whose closing check always refuses, as an editor does while its question is unanswered.
+struct StubbornDialog {
+    Dialog dialog;
+    QLineEdit* field = new QLineEdit(&dialog);
+    QPushButton* button = new QPushButton("&Conferma", &dialog);
+    int clicks = 0;
+    bool fieldLostFocus = false;
+
+    StubbornDialog()
+    {
+        dialog.setObjectName("EDIT");
+        dialog.setWindowTitle("Modifica");
+        field->setProperty("id", 101);
+        button->setProperty("id", 201);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.bValid = [] { return false; };
+        QObject::connect(button, &QPushButton::clicked, &dialog, [this] { ++clicks; });
+        QObject::connect(field, &QLineEdit::editingFinished, &dialog, [this] { fieldLostFocus = true; });
+    }
+};
+
+TEST(ScriptedUser, BrokenScriptFailsAtOnceNamingTheOpenDialogs)
+{
+    // The nested question is not the one expected: the failure names it, the step expected and
+    // the dialog it opened in; both dialogs close although the outer one refuses to.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            StubbornDialog edit;
+            ScriptedUser user;
+            user.expectDialog("EDIT", [](QDialog& d) {
+                    QMessageBox box(QMessageBox::Question, "Attenzione", "Annullo le modifiche?",
+                                    QMessageBox::Yes | QMessageBox::No, &d);
+                    runModal(box);
+                })
+                .expectMessage("Cliente già presente.", QMessageBox::Ok);
+            runModal(edit.dialog);
+            EXPECT_TRUE(user.broken());
+            EXPECT_FALSE(edit.dialog.isVisible());
+        },
+        "unexpected modal event: Message name='' title='Attenzione' text='Annullo le modifiche?'\n"
+        "  expected: Message name='' title='' text='Cliente già presente.'\n"
+        "  open: Dialog name='EDIT' title='Modifica'");
+    // An action that throws breaks the script instead of passing through Qt.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            StubbornDialog edit;
+            ScriptedUser user;
+            user.expectDialog("EDIT", [](QDialog&) { throw std::runtime_error("archivio danneggiato"); });
+            runModal(edit.dialog);
+        },
+        "the script's action threw \"archivio danneggiato\" on: Dialog name='EDIT'");
+    // A dialog of the wrong title is not the step's.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            StubbornDialog edit;
+            ScriptedUser user;
+            user.expectDialog("EDIT", "Aggiungi", [](QDialog&) {});
+            runModal(edit.dialog);
+        },
+        "unexpected modal event: Dialog name='EDIT' title='Modifica'");
+}
+
+TEST(ScriptedUser, PressIsARealClickAndAltLetterActs)
+{
+    StubbornDialog edit;
+    edit.dialog.bValid = {};
+    ScriptedUser user;
+    user.expectDialog("EDIT", [&](QDialog& d) {
+        typeInto(d, 101, "ROSSI");
+        press(d, 201);  // the field loses the focus to the button, as under a person's click
+        EXPECT_TRUE(edit.fieldLostFocus);
+        EXPECT_EQ(d.focusWidget(), edit.button);
+        pressAlt(d, QLatin1Char('C'));
+        EXPECT_EQ(edit.clicks, 2);
+        edit.button->setEnabled(false);
+        EXPECT_NONFATAL_FAILURE(press(d, 201), "control 201 of dialog EDIT is disabled");
+        EXPECT_EQ(edit.clicks, 2);
+        d.accept();
+    });
+    EXPECT_EQ(runModal(edit.dialog), QDialog::Accepted);
 }
 
 TEST(runModal, FileDialogsAreAnsweredByTheScript)
