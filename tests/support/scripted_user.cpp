@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -260,6 +262,15 @@ void pressAlt(QDialog& dialog, QChar letter)
 {
     QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     QTest::keyClick(target, letter.toLower().toLatin1(), Qt::AltModifier);
+    // A button answers its mnemonic with an animated click that lands a moment later: wait for it
+    // (a label's mnemonic only moves the focus, and nothing is down).
+    QPointer<QDialog> guard(&dialog);
+    QTest::qWaitFor([&] {
+        if (!guard)
+            return true;
+        const auto buttons = guard->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+    }, kActivationTimeoutMs);
 }
 
 void paste(QDialog& dialog, int id, const QString& text, bool selectAll)

@@ -4,6 +4,7 @@
 #include "kit/browse/browse_model.h"
 
 #include "dbf/workspace/work_area.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/browse/record_keeper.h"
 #include "kit/browse/record_positions.h"
 #include "kit/dialogs/dialog_template.h"
@@ -39,6 +40,12 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.parent().isValid() || index.column() >= int(m_columns.size()))
         return {};
+    // Qt asks while painting: an error reading the table goes to the barrier, the cell stays empty.
+    return guardedCall(QVariant(), [&] { return cellData(index, role); });
+}
+
+QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
+{
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns[std::size_t(index.column())].align | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != kRecnoRole)

@@ -49,6 +49,7 @@ private:
         std::uint32_t recno;
         std::vector<BrowseCell> cells;
     };
+    QVariant cellData(const QModelIndex& index, int role) const;
     const Row* rowAt(int row) const;
     void readAround(int row) const;
     void readForward(int upTo) const;

@@ -4,6 +4,7 @@
 
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/text/text_codec.h"
 
 #include <QFontMetrics>
@@ -58,16 +59,22 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     applyColumnGeometry();
     view.installEventFilter(this);
-    connect(m_model, &BrowseModel::outOfDate, this, &TWBrowse::refreshCurrent);
-    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { followCurrentRow(current); });
+    // Everything Qt calls here goes through the barrier.
+    connect(m_model, &BrowseModel::outOfDate, this, [this] { guardedCall([this] { refreshCurrent(); }); });
+    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        guardedCall([&] { followCurrentRow(current); });
+    });
     connect(&view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (onClick)
-            onClick(index.column() + 1);
+        guardedCall([&] {
+            if (onClick)
+                onClick(index.column() + 1);
+        });
     });
     connect(&view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (onDoubleClick)
-            onDoubleClick(index.column() + 1);
+        guardedCall([&] {
+            if (onDoubleClick)
+                onDoubleClick(index.column() + 1);
+        });
     });
     refreshCurrent();
 }
@@ -94,7 +101,7 @@ void TWBrowse::followCurrentRow(const QModelIndex& current)
     if (m_area.deleted() && dbf::workspace::deletedHidden()) {
         // Another workstation deleted it since the rows were read: the rows are out of date.
         m_area.skip(1);
-        QMetaObject::invokeMethod(this, &TWBrowse::refreshCurrent, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { guardedCall([this] { refreshCurrent(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -143,6 +150,11 @@ bool TWBrowse::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view)
         return false;
+    return guardedCall(true, [&] { return filterEvent(event); });  // a failed handler used the key
+}
+
+bool TWBrowse::filterEvent(QEvent* event)
+{
     if (event->type() == QEvent::FontChange) {
         fitRowsToFont(*m_view);
         return false;

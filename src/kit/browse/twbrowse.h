@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool filterEvent(QEvent* event);
     void applyColumnGeometry();
     void followCurrentRow(const QModelIndex& current);
     void showRow(int row);

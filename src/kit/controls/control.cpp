@@ -94,7 +94,7 @@ void Control::userChanged()
 {
     if (m_refreshing)
         return;
-    store();
+    storeShown(false);
     if (onChange)
         onChange(*this);
 }

@@ -81,7 +81,8 @@ public:
     // Shows the variable in the widget.
     void refresh();
     // Stores what the widget shows into the variable (typed text, selected entry, tick...).
-    // A date field whose text is not a date leaves the variable alone.
+    // A date field whose text is not a date leaves the variable alone; a date with a two-digit
+    // year is read on the program's epoch.
     void store();
     // Completes the lost-focus processing now: stores, runs onLostFocus, reformats.
     void completeEntry();
@@ -110,6 +111,8 @@ protected:
 private:
     void connectChangeSignals();
     void userChanged();
+    // store(); complete false while the user is typing (a two-digit year may still grow).
+    void storeShown(bool complete);
     void clearValue();
     bool refusesKey(const QKeyEvent& event) const;
     bool pasteThroughPicture();

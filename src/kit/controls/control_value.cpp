@@ -43,16 +43,18 @@ bool isBlankDateText(const QString& text)
     return true;
 }
 
-// The date a date field shows: the empty date for the empty mask; a full date, or one whose year
-// has two digits ("31/12/24", read on the program's epoch); nullopt for a date typed only in part
-// ("12/  /    ") or not valid.
-std::optional<bora::Date> shownDate(const QString& text)
+// The date a date field shows: the empty date for the empty mask; a full date, or, once the entry
+// is complete, one whose year has two digits ("31/12/24", read on the program's epoch; while the
+// user types, it is a year not finished yet); nullopt for a date typed only in part ("12/  /    ")
+// or not valid.
+std::optional<bora::Date> shownDate(const QString& text, bool complete = true)
 {
     if (isBlankDateText(text))
         return bora::Date();
     const QString typed = rightTrimmed(text);
     constexpr qsizetype kFull = qsizetype(std::char_traits<char>::length(kDatePicture));
-    if ((typed.size() != kFull && typed.size() != kFull - 2) || typed.contains(QLatin1Char(' ')))
+    const bool shortYear = complete && typed.size() == kFull - 2;
+    if ((typed.size() != kFull && !shortYear) || typed.contains(QLatin1Char(' ')))
         return std::nullopt;
     return bora::Date::fromText(fromQt(typed));
 }
@@ -116,6 +118,11 @@ void Control::refresh()
 
 void Control::store()
 {
+    storeShown(true);
+}
+
+void Control::storeShown(bool complete)
+{
     if (!m_binding || !m_widget)
         return;
     const bora::Value old = value();
@@ -128,7 +135,7 @@ void Control::store()
                 m_binding->set(bora::Number{*number, info.width, info.decimals});
             }
         } else if (old.isDate()) {
-            if (const auto date = shownDate(shown))
+            if (const auto date = shownDate(shown, complete))
                 m_binding->set(*date);
         } else {
             m_binding->set(paddedTo(fromQt(shown), old.isText() ? old.text().size() : 0));

@@ -155,14 +155,14 @@ TEST(ScriptedUser, PressIsARealClickAndAltLetterActs)
     edit.dialog.bValid = {};
     ScriptedUser user;
     user.expectDialog("EDIT", [&](QDialog& d) {
-        typeInto(d, 101, "ROSSI");
-        press(d, 201);  // the field loses the focus to the button, as under a person's click
+        test::typeInto(d, 101, "ROSSI");
+        test::press(d, 201);  // the field loses the focus to the button, as under a person's click
         EXPECT_TRUE(edit.fieldLostFocus);
         EXPECT_EQ(d.focusWidget(), edit.button);
-        pressAlt(d, QLatin1Char('C'));
+        test::pressAlt(d, QLatin1Char('C'));
         EXPECT_EQ(edit.clicks, 2);
         edit.button->setEnabled(false);
-        EXPECT_NONFATAL_FAILURE(press(d, 201), "control 201 of dialog EDIT is disabled");
+        EXPECT_NONFATAL_FAILURE(test::press(d, 201), "control 201 of dialog EDIT is disabled");
         EXPECT_EQ(edit.clicks, 2);
         d.accept();
     });
