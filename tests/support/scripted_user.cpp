@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -39,11 +41,22 @@ const char* kindName(kit::ModalKind kind)
     return "?";
 }
 
+// Brings forward the folder pages that hold widget, as a person clicks a page's tab first.
+void showPagesOf(QWidget& widget)
+{
+    for (QWidget* page = &widget; page; page = page->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            if (auto* folder = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                folder->setCurrentWidget(page);
+}
+
 // The control with that id when it is of kind T and a person could use it.
 template <typename T>
 T* usable(QDialog& dialog, int id)
 {
     QWidget* widget = kit::controlById(dialog, id);
+    if (widget && !widget->isVisible())
+        showPagesOf(*widget);
     auto* typed = qobject_cast<T*>(widget);
     if (!typed)
         ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " has no suitable control " << id;

@@ -109,7 +109,9 @@ private:
 void forceClose(QDialog& dialog);
 
 // ---- Actions on the controls of a dialog, addressed by id ----
-// Each fails the test when the control is missing, of the wrong kind, hidden or disabled.
+// A control on a folder page not shown is reached by bringing its page forward first, as a person
+// clicks the page's tab. Each fails the test when the control is missing, of the wrong kind,
+// hidden (other than by its page) or disabled.
 
 // Focuses the control, erases its text and types keys (an entry field).
 void typeInto(QDialog& dialog, int id, const QString& keys);

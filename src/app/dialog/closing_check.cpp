@@ -5,6 +5,7 @@
 #include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -75,7 +76,12 @@ bool VALID2(kit::Dialog& dialog, QWidget* page)
 
 bool VALID(kit::Dialog& dialog, bool askOnCancel)
 {
-    const QPointer<QWidget> focused = dialog.focusWidget();
+    // A click on "Annulla" moves the focus to the button: the place to return to is the control
+    // the user left for it.
+    QPointer<QWidget> focused = dialog.focusWidget();
+    if (qobject_cast<QAbstractButton*>(focused.data()))
+        if (kit::Control* left = kit::Control::lastLeft(dialog))
+            focused = left->widget();
     if (dialog.property(kCheckRunning).toBool())
         return false;
     dialog.setProperty(kCheckRunning, true);

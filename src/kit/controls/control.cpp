@@ -55,6 +55,17 @@ Control* Control::of(const QWidget* widget)
     return widget ? widget->findChild<Control*>(QStringLiteral("control"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+namespace {
+constexpr char kLastLeft[] = "boraLastLeftControl";
+}
+
+Control* Control::lastLeft(const QWidget& window)
+{
+    auto* control = qobject_cast<Control*>(window.property(kLastLeft).value<QObject*>());
+    // Only a control still among the window's own.
+    return control && window.findChildren<Control*>().contains(control) ? control : nullptr;
+}
+
 void Control::connectChangeSignals()
 {
     QWidget* w = m_widget;

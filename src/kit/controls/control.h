@@ -54,6 +54,9 @@ public:
     Control(QWidget& widget, int id);
     // The control attached to widget, or nullptr.
     static Control* of(const QWidget* widget);
+    // The control of window that last lost the focus (a field left for a button clicked), or
+    // nullptr.
+    static Control* lastLeft(const QWidget& window);
 
     QWidget* widget() const { return m_widget; }
     ControlKind kind() const { return m_kind; }

@@ -314,6 +314,8 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::FocusOut:
+        if (m_widget)
+            m_widget->window()->setProperty("boraLastLeftControl", QVariant::fromValue<QObject*>(this));
         if (m_binding || onLostFocus)
             completeEntry();
         return false;
