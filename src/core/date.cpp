@@ -2,7 +2,11 @@
 // Dates held as Julian day numbers, the unit that date index keys use too.
 #include "core/date.h"
 
+#include "core/error.h"
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace bora {
@@ -141,6 +145,17 @@ std::string Date::toDtos() const
     return buf;
 }
 
-Date Date::addDays(int days) const { return isEmpty() ? *this : Date(m_jdn + days); }
+Date Date::addDays(double days) const
+{
+    if (isEmpty())
+        return *this;
+    static const double first = julianDayNumber(1, 1, 1);
+    static const double last = julianDayNumber(9999, 12, 31);
+    const double jdn = static_cast<double>(m_jdn) + std::round(days);
+    if (!(jdn >= first && jdn <= last))  // also NaN
+        throwEngineArgument("date arithmetic: " + toText() + " plus " + std::to_string(std::llround(std::clamp(days, -1e15, 1e15))) +
+                            " days is outside 01/01/0001..31/12/9999");
+    return Date(static_cast<std::int32_t>(jdn));
+}
 
 } // namespace bora

@@ -40,7 +40,10 @@ public:
     // "YYYYMMDD"; the empty date gives eight blanks.
     std::string toDtos() const;
 
-    Date addDays(int days) const;  // the empty date stays empty
+    // The date days later (earlier when negative); the empty date stays empty. Throws
+    // bora::Error (gencode kArgument) when the result falls outside 01/01/0001..31/12/9999,
+    // which is all a date field can hold.
+    Date addDays(double days) const;
 
     friend constexpr auto operator<=>(const Date&, const Date&) = default;
 

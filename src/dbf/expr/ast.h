@@ -35,6 +35,7 @@ struct Node {
     double number = 0.0;
     bool logical = false;
     int column = 0; // 1-based column where the node begins (a binary node: its operator)
+    int height = 1; // levels from this node down to its deepest leaf
     std::vector<std::unique_ptr<Node>> children;
 };
 

@@ -2,6 +2,8 @@
 // The public face of the expression engine: compile once, evaluate per record.
 #include "dbf/expr/expression.h"
 
+#include "dbf/expr/expr_error.h"
+
 #include "core/error.h"
 #include "dbf/expr/compiler.h"
 #include "dbf/expr/parser.h"
@@ -31,8 +33,8 @@ namespace {
 // Evaluation errors of the language learn which expression raised them.
 [[noreturn]] void throwWithText(ErrorInfo info, const std::string& text, const std::source_location& where)
 {
-    info.operation = text;
-    info.description += " in \"" + text + "\"";
+    info.operation = excerpt(text);
+    info.description += " in \"" + excerpt(text) + "\"";
     throw Error(std::move(info), where);
 }
 

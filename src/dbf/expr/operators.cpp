@@ -78,9 +78,9 @@ Value addValues(const Value& a, const Value& b)
     if (a.isText() && b.isText())
         return a.text() + b.text();
     if (a.isDate() && b.isNumber())
-        return a.date().addDays(static_cast<int>(std::lround(b.number())));
+        return a.date().addDays(b.number());
     if (a.isNumber() && b.isDate())
-        return b.date().addDays(static_cast<int>(std::lround(a.number())));
+        return b.date().addDays(a.number());
     throwTypeMismatch("+", a, &b);
 }
 
@@ -91,7 +91,7 @@ Value subtractValues(const Value& a, const Value& b)
     if (a.isText() && b.isText())
         return subtractText(a.text(), b.text());
     if (a.isDate() && b.isNumber())
-        return a.date().addDays(-static_cast<int>(std::lround(b.number())));
+        return a.date().addDays(-b.number());
     if (a.isDate() && b.isDate())
         return static_cast<double>(a.date().julianDay() - b.date().julianDay());
     throwTypeMismatch("-", a, &b);

@@ -6,6 +6,7 @@
 #include "dbf/expr/expr_error.h"
 #include "dbf/expr/lexer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -29,6 +30,14 @@ Op relationalOp(TokenKind kind)
     }
 }
 
+int heightOf(const Node& node)
+{
+    int height = 0;
+    for (const auto& child : node.children)
+        height = std::max(height, child->height);
+    return height + 1;
+}
+
 NodePtr makeBinary(Op op, int column, NodePtr left, NodePtr right)
 {
     auto node = std::make_unique<Node>();
@@ -37,6 +46,7 @@ NodePtr makeBinary(Op op, int column, NodePtr left, NodePtr right)
     node->column = column;
     node->children.push_back(std::move(left));
     node->children.push_back(std::move(right));
+    node->height = heightOf(*node);
     return node;
 }
 
@@ -47,6 +57,7 @@ NodePtr makeUnary(Op op, int column, NodePtr operand)
     node->op = op;
     node->column = column;
     node->children.push_back(std::move(operand));
+    node->height = heightOf(*node);
     return node;
 }
 
@@ -54,6 +65,10 @@ NodePtr makeUnary(Op op, int column, NodePtr operand)
 // recursive passes over the tree (compiling, evaluating, freeing) can exhaust the stack.
 constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxTokens = 4096;
+// An operator chain ("1+1+1...") is parsed by a loop but still gives a tree one level deeper per
+// operator: trees higher than this are refused as they grow.
+constexpr int kMaxHeight = 500;
+
 
 class Parser {
 public:
@@ -117,6 +132,15 @@ private:
         Parser& m_parser;
     };
 
+    // Every link of an operator chain and every call is checked as it is made.
+    NodePtr chained(NodePtr node)
+    {
+        if (node->height > kMaxHeight)
+            throwCompileError(gencode::kSyntax, m_text, node->column,
+                              "expression more than " + std::to_string(kMaxHeight) + " operators deep");
+        return node;
+    }
+
     NodePtr expression()
     {
         const Nesting nesting(*this);
@@ -128,7 +152,7 @@ private:
         NodePtr left = andLevel();
         while (peek().kind == TokenKind::Or) {
             const int column = advance().column;
-            left = makeBinary(Op::Or, column, std::move(left), andLevel());
+            left = chained(makeBinary(Op::Or, column, std::move(left), andLevel()));
         }
         return left;
     }
@@ -138,7 +162,7 @@ private:
         NodePtr left = notLevel();
         while (peek().kind == TokenKind::And) {
             const int column = advance().column;
-            left = makeBinary(Op::And, column, std::move(left), notLevel());
+            left = chained(makeBinary(Op::And, column, std::move(left), notLevel()));
         }
         return left;
     }
@@ -148,7 +172,7 @@ private:
         if (peek().kind == TokenKind::Not) {
             const Nesting nesting(*this);
             const int column = advance().column;
-            return makeUnary(Op::Not, column, notLevel());
+            return chained(makeUnary(Op::Not, column, notLevel()));
         }
         return relational();
     }
@@ -158,7 +182,7 @@ private:
         NodePtr left = additive();
         for (Op op; (op = relationalOp(peek().kind)) != Op::None;) {
             const int column = advance().column;
-            left = makeBinary(op, column, std::move(left), additive());
+            left = chained(makeBinary(op, column, std::move(left), additive()));
         }
         return left;
     }
@@ -169,7 +193,7 @@ private:
         while (peek().kind == TokenKind::Plus || peek().kind == TokenKind::Minus) {
             const Token& t = advance();
             const Op op = t.kind == TokenKind::Plus ? Op::Add : Op::Subtract;
-            left = makeBinary(op, t.column, std::move(left), term());
+            left = chained(makeBinary(op, t.column, std::move(left), term()));
         }
         return left;
     }
@@ -185,7 +209,7 @@ private:
             if (op == Op::None)
                 return left;
             const int column = advance().column;
-            left = makeBinary(op, column, std::move(left), unary());
+            left = chained(makeBinary(op, column, std::move(left), unary()));
         }
     }
 
@@ -197,7 +221,7 @@ private:
             const Nesting nesting(*this);
             const int column = advance().column;
             const Op op = k == TokenKind::Minus ? Op::Negate : k == TokenKind::Plus ? Op::Plus : Op::Not;
-            return makeUnary(op, column, unary());
+            return chained(makeUnary(op, column, unary()));
         }
         return primary();
     }
@@ -242,8 +266,10 @@ NodePtr Parser::literal(NodeKind kind)
     node->kind = kind;
     node->text = t.text;
     node->column = t.column;
-    if (kind == NodeKind::Number)
-        std::from_chars(t.text.data(), t.text.data() + t.text.size(), node->number);
+    if (kind == NodeKind::Number &&
+        std::from_chars(t.text.data(), t.text.data() + t.text.size(), node->number).ec == std::errc::result_out_of_range &&
+        t.text.find_first_of("123456789") < t.text.find('.'))
+        throwCompileError(gencode::kSyntax, m_text, t.column, "number too large");  // a tiny one reads as 0
     return node;
 }
 
@@ -291,7 +317,8 @@ NodePtr Parser::call(const Token& name)
         }
         if (peek().kind == TokenKind::RightParen) {
             advance();
-            return node;
+            node->height = heightOf(*node);
+            return chained(std::move(node));
         }
         expect(TokenKind::Comma, "\",\" or \")\"");
     }

@@ -167,6 +167,8 @@ std::string encodeField(const FieldDef& field, const Value& value)
     case 'D':
         if (!value.isDate())
             badValue(field, "a date field takes a date");
+        if (value.date().year() > 9999)
+            badValue(field, "the date " + value.date().toText() + " is after 31/12/9999");
         return value.date().toDtos();
     case 'L':
         if (!value.isLogical())

@@ -53,6 +53,8 @@ TEST(RecordBuffer, RefusesWrongTypesAndOverflow)
         {"number into text", {"A", 'C', 4, 0, 1}, Value(1)},
         {"text into date", {"A", 'D', 8, 0, 1}, Value("20170101")},
         {"number into logical", {"A", 'L', 1, 0, 1}, Value(1)},
+        // Nine digits of date would run into the next field and the next record.
+        {"date after 31/12/9999", {"A", 'D', 8, 0, 1}, Value(Date::fromJulianDay(julianDayNumber(10000, 1, 1)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

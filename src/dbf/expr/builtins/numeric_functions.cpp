@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Number functions. Decimal text is written and read without the C locale, which a GUI
 // process may have switched to one with a decimal comma.
+#include "core/error.h"
 #include "dbf/expr/builtins/arguments.h"
 #include "dbf/expr/builtins/builtins.h"
 #include "dbf/expr/registry.h"
@@ -117,7 +118,10 @@ Value fnVal(Environment&, std::span<const Value> args)
         ++end;
     }
     double value = 0.0;
-    std::from_chars(s.data() + pos, s.data() + end, value);
+    const std::string_view digits(s.data() + pos, end - pos);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc::result_out_of_range &&
+        digits.find_first_of("123456789") < digits.find('.'))
+        throwEngineArgument("VAL: the number in \"" + s.substr(0, 40) + (s.size() > 40 ? "...\"" : "\"") + " is too large");
     return negative ? -value : value;
 }
 
