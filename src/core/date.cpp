@@ -48,7 +48,7 @@ std::optional<int> readNumber(std::string_view s)
     for (char c : s) {
         if (c == ' ' && !any)
             continue;
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9' || value > 99999)  // no part of a date has more digits
             return std::nullopt;
         value = value * 10 + (c - '0');
         any = true;

@@ -26,11 +26,12 @@ std::string repeated(const std::string& part, int times)
 TEST(HostileInput, DateArithmeticOutsideTheCalendarIsRefused)
 {
     struct Case {
-        const char* text;
+        std::string text;
         const char* result;  // nullptr: refused
     };
     const Case cases[] = {
         {"CTOD(\"30/12/9999\") + 1", "31/12/9999"},
+        {"CTOD(\"31/12/" + std::string(30, '5') + "\")", "  /  /    "},  // found by the fuzzer: int overflow
         {"CTOD(\"31/12/9999\") + 1", nullptr},
         {"1 + CTOD(\"31/12/9999\")", nullptr},
         {"CTOD(\"01/01/0001\") - 1", nullptr},
