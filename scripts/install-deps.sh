@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that BORA needs to build, run and test, when missing.
+# With --fuzz also the compiler of the libFuzzer target (tests/fuzz: clang 16 or later, which has
+# std::source_location with libstdc++).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core fonts-liberation2
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
 
 missing=()
 for p in "${packages[@]}"; do
