@@ -29,7 +29,7 @@ void applyQtSettings(QApplication& application)
 {
     QApplication::setApplicationName(QStringLiteral("BORA"));
     QApplication::setApplicationVersion(QStringLiteral("2.09"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(bora::app::kMainTitle));
+    // No application display name: Qt would append it to every window title.
     QApplication::setWindowIcon(bora::app::bitmapIcon("ICONA"));
     // Italian number and date conventions for every Qt widget, and Qt's own texts (standard
     // buttons "Sì"/"No"/"Annulla", printer and file dialogs) in Italian when installed.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace bora::app {
@@ -33,10 +34,15 @@ Lifecycle& lifecycle()
 int MAIN(ActionRegistry& actions, const Lifecycle& steps)
 {
     MainWindow window(actions);
-    // The whole work area first, so that the window fills the screen also where no window
-    // manager honours the maximised state (a bare X server).
-    if (const QScreen* screen = window.screen())
-        window.setGeometry(screen->availableGeometry());
+    // The restored window fills the work area with its frame, so that restoring a maximised
+    // window leaves its title bar on screen, and a bare X server (no window manager to honour
+    // the maximised state) still shows a full window. The frame is not known before the window
+    // manager has decorated the window: the style's title bar height stands for it.
+    if (const QScreen* screen = window.screen()) {
+        const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        window.setGeometry(screen->availableGeometry().adjusted(border, title + border, -border, -border));
+    }
     window.showMaximized();
     // Queued, so that the window is on screen before the first step runs.
     QTimer::singleShot(0, &window, [&steps] {

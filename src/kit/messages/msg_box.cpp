@@ -3,14 +3,19 @@
 #include "kit/messages/msg_box.h"
 
 #include "kit/dialogs/dialog_template.h"
+#include "kit/messages/input_block.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 namespace bora::kit {
 namespace {
@@ -22,6 +27,38 @@ constexpr int kExtraLines = 5;       // added to the number of lines
 constexpr int kHiddenButtonRows = 33; // the print form loses its button row
 constexpr int kPrintCounterId = 102;
 constexpr int kPrintButtonId = 201;
+
+constexpr int kExposeWaitMs = 2000;  // how long the box waits to be on screen before the work goes on
+
+// The window the box stays above: the modal dialog or active window of the program, else any
+// window of the program on screen.
+QWidget* ownerWindow(const QWidget& box)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &box)
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active != &box)
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            w->objectName() != QLatin1String("TMsgBox"))
+            return w;
+    return nullptr;
+}
+
+// Shows the box's text on screen now: the work that follows may not let the event loop run for
+// a long time. Waits (bounded) until the window system shows the window, then paints it.
+void paintNow(QDialog& dialog)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(dialog.windowHandle() && dialog.windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    dialog.repaint();
+    QCoreApplication::processEvents();
+}
 
 QFont boxFont()
 {
@@ -134,6 +171,13 @@ void TMsgBox::show()
     dialog.setCursor(Qt::WaitCursor);
     m_guard = new CloseGuard(&dialog);
     dialog.installEventFilter(m_guard);
+    m_inputBlock = std::make_unique<UserInputBlock>();
+    // Transient for the program's window, so that the window manager keeps it above that window,
+    // without being its child (the disabled window would disable the box too).
+    if (QWidget* owner = ownerWindow(dialog)) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
     if (m_hWnd)
         m_hWnd->setEnabled(false);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -141,6 +185,7 @@ void TMsgBox::show()
     dialog.show();
     dialog.activateWindow();
     dialog.setFocus(Qt::ActiveWindowFocusReason);
+    paintNow(dialog);
 }
 
 void TMsgBox::End()
@@ -150,7 +195,7 @@ void TMsgBox::End()
     m_ended = true;
     if (m_hWnd)
         m_hWnd->setEnabled(true);
-    QCoreApplication::processEvents();
+    m_inputBlock.reset(); // processes what is pending first, the input that came meanwhile dropped
     m_guard->released = true;
     m_oDlg->close();
 }
@@ -162,8 +207,10 @@ TMsgBox::~TMsgBox()
 
 void TMsgBox::SetMsg(const QString& text)
 {
-    if (auto* label = m_oDlg->findChild<QLabel*>(QStringLiteral("text")))
+    if (auto* label = m_oDlg->findChild<QLabel*>(QStringLiteral("text"))) {
         label->setText(text);
+        label->repaint(); // the new text is on screen before the work goes on
+    }
 }
 
 void TMsgBox::SetPos(int position)
@@ -175,8 +222,10 @@ void TMsgBox::SetPos(int position)
 void TMsgBox::nextPage()
 {
     ++m_nPag;
-    if (auto* counter = qobject_cast<QLabel*>(controlById(*m_oDlg, kPrintCounterId)))
+    if (auto* counter = qobject_cast<QLabel*>(controlById(*m_oDlg, kPrintCounterId))) {
         counter->setText(QString::number(m_nPag));
+        counter->repaint();
+    }
 }
 
 } // namespace bora::kit

@@ -11,6 +11,8 @@
 
 namespace bora::kit {
 
+class UserInputBlock;
+
 class TMsgBox {
 public:
     struct Range {
@@ -20,7 +22,9 @@ public:
 
     // Opens the box: in text form the text (lines separated by '\n') with the exclamation icon; in print
     // form the PRINTDLG template with its page counter at 0 and its button hidden. The window that
-    // was active is disabled until End. The user cannot close the box.
+    // was active is disabled until End. The user cannot close the box. The box is on screen with
+    // its text when New returns, stays above the program's window, and until End the program
+    // drops the person's input (see UserInputBlock).
     static std::unique_ptr<TMsgBox> New(const QString& text, const QString& title, bool print,
                                         std::optional<Range> progress = std::nullopt);
     ~TMsgBox();
@@ -60,6 +64,7 @@ private:
     bool m_print = false;
     bool m_ended = false;
     CloseGuard* m_guard = nullptr;
+    std::unique_ptr<UserInputBlock> m_inputBlock;
 };
 
 } // namespace bora::kit

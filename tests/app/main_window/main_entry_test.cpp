@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@ TEST(MAIN, ShownStepsRunOnTheMaximisedWindowAndAFailureEndsTheProgram)
     steps.addShownStep([&] {
         const MainWindow* window = shownMainWindow();
         trail << (window && window->isMaximized() ? "shown maximised" : "not shown");
+        // Restored, the window's client area starts below the top of the work area: the title
+        // bar above it stays on screen.
+        if (window && window->normalGeometry().top() > window->screen()->availableGeometry().top())
+            trail << "title bar on screen when restored";
         return true;
     });
     steps.addShownStep([&] {
@@ -51,5 +56,5 @@ TEST(MAIN, ShownStepsRunOnTheMaximisedWindowAndAFailureEndsTheProgram)
     guard.start(20000);
 
     EXPECT_EQ(MAIN(registry, steps), 0);
-    EXPECT_EQ(trail, QStringList({"shown maximised", "check failed", "end"}));
+    EXPECT_EQ(trail, QStringList({"shown maximised", "title bar on screen when restored", "check failed", "end"}));
 }

@@ -12,7 +12,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -189,6 +192,79 @@ TEST(POPMSG, ProgressBarOnlyWithARange)
     POPMSG({.text = "Copia", .position = 7});
     EXPECT_EQ(waitBox()->oPrg()->value(), 7);
     POPMSG();
+}
+
+// Records the text of the wait box's label each time it is painted.
+class PaintWatcher : public QObject {
+public:
+    PaintWatcher() { qApp->installEventFilter(this); }
+    ~PaintWatcher() override { qApp->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == "text")
+            if (auto* label = qobject_cast<QLabel*>(watched))
+                painted << label->text();
+        return false;
+    }
+};
+
+TEST(TMsgBox, TextIsOnScreenBeforeTheWorkGoesOn)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PaintWatcher watcher;
+    // No event processing between these calls, as during a long operation.
+    std::unique_ptr<TMsgBox> box = TMsgBox::New("Manutenzione degli archivi in corso...", "Attendere", false);
+    EXPECT_TRUE(watcher.painted.contains("Manutenzione degli archivi in corso..."));
+    EXPECT_EQ(box->oDlg()->windowHandle()->transientParent(), window.windowHandle());
+    box->SetMsg("Archivio CLIENTI");
+    EXPECT_EQ(watcher.painted.last().toStdString(), "Archivio CLIENTI");
+    box->End();
+}
+
+// Input made while the program works is dropped: what reached the program directly and what
+// waited in the queue until the wait box closed. Afterwards input flows again.
+TEST(POPMSG, InputDuringTheWaitBoxIsDroppedNotReplayed)
+{
+    QWidget other; // a second window of the program, not the one the box disables
+    auto* button = new QPushButton("Esci", &other);
+    auto* edit = new QLineEdit(&other);
+    edit->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QPoint centre = button->rect().center();
+    auto post = [&](QEvent::Type type) {
+        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+    };
+    POPMSG({.text = "Manutenzione degli archivi in corso..."});
+    ASSERT_TRUE(other.isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(edit, "abc");
+    post(QEvent::MouseButtonPress); // queued while the program works without looking at events
+    post(QEvent::MouseButtonRelease);
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    POPMSG();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(edit->text(), "");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(edit, "ok");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(edit->text(), "ok");
 }
 
 } // namespace
