@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/error.h"
 
+#include "core/call_site.h"
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace bora {
 namespace {
@@ -46,8 +49,15 @@ int osCodeFromErrno(int err)
 }
 
 Error::Error(ErrorInfo info, std::source_location where)
-    : std::runtime_error(summary(info)), m_info(std::move(info)), m_where(where)
+    : std::runtime_error(summary(info)), m_info(std::move(info)), m_where(where), m_caller(programCallSite())
 {
+}
+
+const std::source_location& Error::reportedWhere() const
+{
+    if (m_caller && m_caller->line() != 0)
+        return *m_caller;
+    return m_where;
 }
 
 void throwCorrupt(const std::string& fileName, std::uint64_t offset, const std::string& description,
@@ -82,6 +92,13 @@ void throwOsError(int genCode, int err, const std::string& fileName, const std::
     info.subsystem = "DBFCDX";
     info.genCode = genCode;
     info.osCode = osCodeFromErrno(err);
+    // A name whose folder does not exist is a path not found, as the platform reports it.
+    if (err == ENOENT && !fileName.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            info.osCode = oscode::kPathNotFound;
+    }
     if (err == ENOSPC || err == EDQUOT)
         info.subCode = subcode::kDiskFull;
     info.description = std::strerror(err);

@@ -53,7 +53,8 @@ inline constexpr int kDiskFull = 112;
 inline constexpr int kCannotMake = 82;
 } // namespace oscode
 
-// ENOENT -> file not found, ENOTDIR -> path not found, EACCES/EPERM -> access denied,
+// ENOENT -> file not found (throwOsError makes it path not found when the file's folder is
+// missing), ENOTDIR -> path not found, EACCES/EPERM -> access denied,
 // EROFS -> write protected, ENODEV/ENXIO/ENOMEDIUM/ESTALE -> not ready, EIO -> general failure,
 // EAGAIN/EWOULDBLOCK -> lock violation, ENOSPC/EDQUOT -> disk full, EMLINK/ENAMETOOLONG ->
 // cannot make directory entry; anything else is passed through as its negated errno.
@@ -77,11 +78,17 @@ public:
     explicit Error(ErrorInfo info, std::source_location where = std::source_location::current());
 
     const ErrorInfo& info() const { return m_info; }
+    // Where the error was raised.
     const std::source_location& where() const { return m_where; }
+    // The routine the error report names: the program routine that issued the table operation
+    // in which the error was raised (see ProgramCallSite), else where the error was raised.
+    // Routines without line information are passed over.
+    const std::source_location& reportedWhere() const;
 
 private:
     ErrorInfo m_info;
     std::source_location m_where;
+    std::optional<std::source_location> m_caller;
 };
 
 // A damaged file: general code 32, subsystem code 1012, the file and the offset of the defect.

@@ -64,7 +64,7 @@ ErrorReporter setErrorReporter(ErrorReporter installed)
 
 ErrorOutcome handleError(const Error& error)
 {
-    return report(error.info(), error.where());
+    return report(error.info(), error.reportedWhere());
 }
 
 ErrorOutcome handleCurrentException(std::source_location where)

@@ -78,7 +78,7 @@ std::string ERRORMESSAGE(const ErrorInfo& info, const std::source_location& wher
 
 std::string ERRORMESSAGE(const bora::Error& error)
 {
-    return ERRORMESSAGE(error.info(), error.where());
+    return ERRORMESSAGE(error.info(), error.reportedWhere());
 }
 
 std::string errorReportQuestion(std::string_view technicalMessage)

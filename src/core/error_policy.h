@@ -32,6 +32,8 @@ struct ErrorDecision {
 // two blanks and the description, ": " and the file name or else the operation, then
 // ";Function: " routine "  Line: " line taken from where.
 [[nodiscard]] std::string ERRORMESSAGE(const bora::ErrorInfo& info, const std::source_location& where);
+// For an error: the routine is the program routine that issued the table operation in which the
+// error was raised (bora::Error::reportedWhere), so that engine helpers are not named.
 [[nodiscard]] std::string ERRORMESSAGE(const bora::Error& error);
 
 // The question of row 14: the technical message followed by ";;Inviare rapporto di errore via email?".

@@ -46,7 +46,8 @@ TEST(ISCOD, TableOfCodes)
 
 TEST(ISCOD, ElevenCharactersBehaveAsIsiva)
 {
-    for (const char* code : {"01234567897", "01234567890", "A2345678907", "00000000000", "98765432103"}) {
+    for (const char* code : {"01234567897", "01234567890", "A2345678907", "00000000000", "98765432103",
+                             "1\xE9" "345678906"}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(ISCOD(code), ISIVA(code));
     }
@@ -67,6 +68,10 @@ TEST(ISIVA, TableOfNumbers)
         {"98765432103", true},
         {"12345678903  ", true},
         {"A2345678907", true},   // a letter enters the sum with its distance from '0'
+        // An accented letter (byte 0xE9) enters with its unsigned code's distance from '0'.
+        {"\xE9" "2345678909", true},
+        {"1\xE9" "345678906", true},
+        {"\xE9" "2345678900", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.input);

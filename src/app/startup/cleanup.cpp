@@ -2,6 +2,7 @@
 // Removes the files and folders with temporary names left by earlier runs.
 #include "app/startup/cleanup.h"
 
+#include "data/access/view_files.h"
 #include "data/fs/file_system.h"
 
 #include <cstdlib>
@@ -43,8 +44,10 @@ std::string temporaryFolder()
 void cleanupTemporaryFiles(const std::string& dataFolder, const std::string& tempFolder)
 {
     std::error_code ec;
+    // View index files may belong to other workstations' live runs: only ended runs' files go.
+    data::removeEndedRunViewFiles(dataFolder);
     for (const stdfs::directory_entry& entry : stdfs::directory_iterator(dataFolder, ec)) {
-        if (!hasTempName(entry) || !entry.is_regular_file(ec))
+        if (!hasTempName(entry) || !entry.is_regular_file(ec) || data::isViewFileName(entry.path().filename().string()))
             continue;
         const int a = fs::GETFILEATTRIBUTES(entry.path().string());
         if (a >= 0 && (a & (fs::attr::kHidden | fs::attr::kSystem)) == 0)

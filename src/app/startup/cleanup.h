@@ -13,7 +13,8 @@ inline constexpr char kTempPrefix = '\x7F';
 [[nodiscard]] std::string temporaryFolder();
 
 // Deletes the regular files of dataFolder whose names begin with kTempPrefix, hidden and system
-// files excepted; then, in tempFolder, empties every entry whose name begins with kTempPrefix of
+// files excepted, and of the view index files only those that ended runs left (see
+// data::removeEndedRunViewFiles); then, in tempFolder, empties every entry whose name begins with kTempPrefix of
 // its files (stopping at the first file that cannot be deleted) and removes it. An entry that is
 // a file is not a folder and is left alone. Whatever cannot be deleted stays, silently.
 void cleanupTemporaryFiles(const std::string& dataFolder, const std::string& tempFolder);

@@ -42,7 +42,7 @@ bool ISCOD(std::string_view code)
         // Positions count from 1, so index 0 is the first odd position.
         sum += i % 2 == 0 ? kOddPositionValue[value] : value;
     }
-    return sum % 26 == upper[15] - 'A';
+    return sum % 26 == static_cast<unsigned char>(upper[15]) - 'A';
 }
 
 bool ISIVA(std::string_view number)
@@ -50,9 +50,11 @@ bool ISIVA(std::string_view number)
     const std::string_view digits = trimRight(number);
     if (digits.size() != kVatNumberLength || digits == "00000000000")
         return false;
+    // Bytes are read unsigned: a character above 127 enters with its code's distance from "0".
+    const auto valueOf = [&](std::size_t i) { return static_cast<unsigned char>(digits[i]) - '0'; };
     int sum = 0;
     for (std::size_t i = 0; i < kVatNumberLength - 1; ++i) {
-        const int d = digits[i] - '0';
+        const int d = valueOf(i);
         if (i % 2 == 0) {
             sum += d;
         } else {
@@ -60,7 +62,7 @@ bool ISIVA(std::string_view number)
             sum += twice < 10 ? twice : twice - 9;
         }
     }
-    return (10 - sum % 10) % 10 == digits[10] - '0';
+    return (10 - sum % 10) % 10 == valueOf(10);
 }
 
 } // namespace bora::common

@@ -2,10 +2,8 @@
 // Showing and removing the busy box around a waiting operation.
 #include "data/access/busy_box.h"
 
+#include "data/access/lock_wait.h"
 #include "data/user/user_interface.h"
-
-#include <chrono>
-#include <thread>
 
 namespace bora::data {
 
@@ -31,10 +29,10 @@ void BusyBox::show(const std::string& text, std::optional<std::string> title)
     user().openWaitBox(text, title);
 }
 
-void pauseBetweenAttempts()
+void pauseBetweenAttempts(std::chrono::milliseconds pause)
 {
     user().processPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitSleep(pause);
 }
 
 } // namespace bora::data

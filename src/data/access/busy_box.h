@@ -2,6 +2,7 @@
 // The busy box that the waiting table operations show in place of the current wait box.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,8 @@ private:
 };
 
 // Lets the user interface handle what is pending (the busy box stays painted; the person's input
-// is dropped while it is open) and pauses briefly between two attempts of a waiting operation.
-void pauseBetweenAttempts();
+// is dropped while it is open), then pauses (waitSleep) between two attempts of a waiting
+// operation.
+void pauseBetweenAttempts(std::chrono::milliseconds pause);
 
 } // namespace bora::data

@@ -2,8 +2,6 @@
 // The process-wide workspace and its temporary replacement.
 #include "data/access/current_workspace.h"
 
-#include "data/access/orders.h"
-
 namespace bora::data {
 namespace {
 
@@ -24,8 +22,6 @@ WorkspaceScope::WorkspaceScope(dbf::workspace::Workspace& replacement) : m_previ
 
 WorkspaceScope::~WorkspaceScope()
 {
-    // The index orders of the replacement must not outlive it.
-    dropAllOrders();
     g_replacement = m_previous;
 }
 

@@ -1,31 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The registry of index orders per work area and the operations on the first index.
+// The index orders of the work areas and the operations on the first index.
 #include "data/access/orders.h"
 
 #include "data/access/current_workspace.h"
+#include "core/call_site.h"
 #include "core/error.h"
 #include "dbf/expr/text_case.h"
 
-#include <map>
 #include <memory>
-#include <utility>
 
 namespace bora::data {
 namespace {
 
 using dbf::workspace::WorkArea;
-using dbf::workspace::Workspace;
-
-struct Entry {
-    WorkArea* area = nullptr;
-    std::unique_ptr<dbf::cdx::OrderSet> orders;
-};
-
-std::map<std::pair<Workspace*, int>, Entry>& registry()
-{
-    static std::map<std::pair<Workspace*, int>, Entry> entries;
-    return entries;
-}
 
 // Puts the scopes of an order back when leaving the scope of this object.
 class ScopeKeeper {
@@ -45,31 +32,12 @@ private:
 
 dbf::cdx::OrderSet& orderSet(WorkArea& area)
 {
-    Workspace& ws = workspace();
-    Entry& entry = registry()[{&ws, area.number()}];
-    // An entry made for an earlier table of the same area is stale: its set is no longer the
-    // area's navigation order.
-    if (!entry.orders || entry.area != &area || area.order() != entry.orders.get()) {
-        entry.orders.reset();
-        entry.area = &area;
-        entry.orders = std::make_unique<dbf::cdx::OrderSet>(ws, area);
-    }
-    return *entry.orders;
+    return dbf::cdx::OrderSet::of(workspace(), area);
 }
 
-void dropOrders(int areaNumber)
+void ORDADD(const std::string& indexFile, std::source_location where)
 {
-    registry().erase({&workspace(), areaNumber});
-}
-
-void dropAllOrders()
-{
-    Workspace* ws = &workspace();
-    std::erase_if(registry(), [ws](const auto& item) { return item.first.first == ws; });
-}
-
-void ORDADD(const std::string& indexFile)
-{
+    const bora::ProgramCallSite site(where);
     std::string name = indexFile;
     const std::size_t slash = name.find_last_of("/\\");
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -80,8 +48,9 @@ void ORDADD(const std::string& indexFile)
     orderSet(workspace().currentArea()).add(name.substr(0, start) + file);
 }
 
-double TOTREC(bool mainOrder)
+double TOTREC(bool mainOrder, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     dbf::cdx::OrderSet& orders = orderSet(area);
     const int controlling = orders.controlling();
@@ -99,8 +68,9 @@ double TOTREC(bool mainOrder)
     return static_cast<double>(orders.keyCount(use));
 }
 
-bool ISDUP(const std::string& key)
+bool ISDUP(const std::string& key, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     dbf::cdx::OrderSet& orders = orderSet(area);
     if (orders.count() == 0) {
@@ -112,9 +82,9 @@ bool ISDUP(const std::string& key)
         throw bora::Error(info);
     }
     const std::uint32_t recno = area.recno();
-    const int controlling = orders.controlling();
     bool found = false;
     {
+        dbf::cdx::ControllingOrderKeeper keepOrder(orders);
         dbf::cdx::Order& first = orders.order(1);
         ScopeKeeper keep(first);
         orders.setControlling(1);
@@ -124,7 +94,6 @@ bool ISDUP(const std::string& key)
         dbf::expr::upperAnsiInPlace(upper);
         found = orders.seek(bora::Value(upper));
     }
-    orders.setControlling(controlling);
     area.goTo(recno);
     return found;
 }

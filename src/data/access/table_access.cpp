@@ -5,25 +5,24 @@
 #include "data/access/busy_box.h"
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
+#include "data/access/lock_wait.h"
 #include "data/access/orders.h"
 #include "data/schema/schema_names.h"
 #include "core/ansi.h"
-#include "data/user/user_interface.h"
+#include "core/call_site.h"
 #include "core/error_handling.h"
+#include "data/user/user_interface.h"
 
 #include <QDate>
 #include <QTime>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 namespace bora::data {
 namespace {
 
 using dbf::workspace::WorkArea;
-using Clock = std::chrono::steady_clock;
-constexpr auto kSilentRetry = std::chrono::seconds(3);
 
 // True when the handler turns the error into a network error (another workstation's mode or
 // append lock); the caller retries. Anything else is thrown on to the caller's recovery.
@@ -40,27 +39,27 @@ std::string busyText()
     return bora::ansi("Il sistema è momentaneamente occupato...");
 }
 
-// Runs attempt until it returns true: silently for 3 seconds, then behind the busy box.
+// Runs attempt until it returns true: silently for 3 seconds, then behind the busy box, with the
+// back-off pauses between attempts throughout.
 template <class Attempt>
 void retryBusy(Attempt attempt)
 {
-    const Clock::time_point start = Clock::now();
-    while (Clock::now() - start < kSilentRetry) {
+    const WaitClock::time_point start = waitNow();
+    Backoff backoff;
+    while (waitNow() - start < kSilentWait) {
         if (attempt())
             return;
-        std::this_thread::yield();
+        waitSleep(backoff.next());
     }
     BusyBox box;
     box.show(busyText());
     while (!attempt())
-        pauseBetweenAttempts();
+        pauseBetweenAttempts(backoff.next());
 }
 
 bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
 {
     try {
-        if (!newArea)
-            dropOrders(workspace().currentNumber());
         workspace().open(table, spec, newArea);
         bora::setNetworkError(false);
         return true;
@@ -91,8 +90,9 @@ long long codeValue(const std::string& text)
 } // namespace
 
 void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias, bool shared,
-            bool readOnly)
+            bool readOnly, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     (void)driver; // one table driver serves every table
     const dbf::workspace::OpenSpec spec{alias, shared, readOnly};
     if (tryOpen(newArea, table, spec))
@@ -103,49 +103,41 @@ void DBOPEN(bool newArea, std::string_view driver, const std::string& table, con
         box.show("E' in corso un'operazione di sistema...");
     else
         box.show("Spegnere tutti i terminali...", "Attenzione");
+    Backoff backoff;
     while (!tryOpen(newArea, table, spec))
-        pauseBetweenAttempts();
+        pauseBetweenAttempts(backoff.next());
 }
 
-std::string viewIndexFile(int areaNumber)
+void DBCLOSE(const std::string& alias, std::source_location where)
 {
-    return "\x7FVIEW" + std::to_string(areaNumber) + ".NTX";
-}
-
-void DBCLOSE(const std::string& alias)
-{
+    const bora::ProgramCallSite site(where);
     auto& ws = workspace();
     WorkArea* area = alias.empty() ? ws.current() : ws.area(alias);
     if (!area)
         return;
     const int number = area->number();
-    dropOrders(number);
     ws.close(number);
-    std::remove(viewIndexFile(number).c_str());
+    removeViewIndexFile(number);
 }
 
 void CLOSEALL()
 {
     auto& ws = workspace();
-    dropAllOrders();
     ws.closeAll();
     ws.select(1);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("\x7FVIEW") && name.ends_with(".NTX"))
-            std::filesystem::remove(entry.path(), ec);
-    }
+    removeRunViewFiles();
 }
 
-void DBLOCK(bool record)
+void DBLOCK(bool record, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     retryBusy([&] { return record ? area.lockRecord() : area.lockFile(); });
 }
 
-void DBAPP()
+void DBAPP(std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     DBLOCK(false);
     retryBusy([&] {
@@ -162,8 +154,9 @@ void DBAPP()
     DBLOCK(true);
 }
 
-void DBDEL(bool commit)
+void DBDEL(bool commit, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     if (area.eof())
         return;
@@ -194,22 +187,24 @@ bool DELREC()
     return true;
 }
 
-std::string NEXTCODE(bool lock)
+std::string NEXTCODE(bool lock, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     const std::uint32_t remembered = area.recno();
     if (lock)
         DBLOCK(false);
-    dbf::workspace::NavigationOrder* order = area.order();
-    area.setOrder(nullptr);
-    area.goBottom();
-    while (!area.eof() && area.fieldValue(fields::CODICE).text().find_first_not_of(' ') == std::string::npos) {
-        area.skip(-1);
-        if (area.bof())
-            break;
+    long long last = 0;
+    {
+        const dbf::workspace::OrderSwitch natural(area, nullptr);
+        area.goBottom();
+        while (!area.eof() && area.fieldValue(fields::CODICE).text().find_first_not_of(' ') == std::string::npos) {
+            area.skip(-1);
+            if (area.bof())
+                break;
+        }
+        last = area.eof() ? 0 : codeValue(area.fieldValue(fields::CODICE).text());
     }
-    const long long last = area.eof() ? 0 : codeValue(area.fieldValue(fields::CODICE).text());
-    area.setOrder(order);
     area.goTo(remembered);
     if (lock)
         (void)area.lockRecord(); // granted at once under the file lock
@@ -240,8 +235,9 @@ std::string GETNEWFNAME()
     }
 }
 
-bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool withCode)
+bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool withCode, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     const std::string drive = currentDrive();
     if (ISPROTECTED(drive) || ISFULL(drive))
         return false;

@@ -2,13 +2,19 @@
 // Opening, closing, locking, appending and deleting through which every part reaches the tables.
 #pragma once
 
+#include "data/access/view_files.h"
 #include "dbf/workspace/work_area.h"
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace bora::data {
+
+// Every operation here takes its caller's place in the program (a default argument) and marks
+// its run with it (bora::ProgramCallSite), so that an error report names the routine that issued
+// the operation.
 
 // Opens table (a bare name is looked up in the current folder, ".DBF" added) in the lowest free
 // work area (newArea) or the current one, under alias (empty: the table name), shared or
@@ -18,31 +24,28 @@ namespace bora::data {
 // interface kept alive, until it succeeds. driver: empty for the one table driver.
 // Other failures (missing or damaged file) throw bora::Error for the caller's recovery.
 void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias = {},
-            bool shared = true, bool readOnly = false);
+            bool shared = true, bool readOnly = false, std::source_location where = std::source_location::current());
 
 // Closes the table of alias (empty: the current area) if open and deletes the area's temporary
 // view index; the current work area stays selected.
-void DBCLOSE(const std::string& alias = {});
+void DBCLOSE(const std::string& alias = {}, std::source_location where = std::source_location::current());
 
-// Closes every table and index, selects work area 1 and deletes the run's temporary view index
-// files (character 127, "VIEW", any text, ".NTX") in the run's temporary folder, the data folder.
+// Closes every table and index, selects work area 1 and deletes this run's temporary view index
+// files in the data folder (see view_files.h); other runs' files stay.
 void CLOSEALL();
-
-// The temporary view index file of a work area: character 127, "VIEW", the area number, ".NTX".
-[[nodiscard]] std::string viewIndexFile(int areaNumber);
 
 // Returns once the current area holds a lock on its current record (record true) or on the
 // whole table (record false). After 3 seconds of silent attempts it shows "Il sistema è
 // momentaneamente occupato..." until the lock is obtained.
-void DBLOCK(bool record);
+void DBLOCK(bool record, std::source_location where = std::source_location::current());
 
 // Appends a blank record to the current table and leaves it current, locked, with the table's
 // file lock held (the caller's final unlock frees it). Waits like DBLOCK.
-void DBAPP();
+void DBAPP(std::source_location where = std::source_location::current());
 
 // Marks the current record deleted and makes the following one current (end of table if none);
 // nothing at the end of the table. Takes the file lock and releases every lock afterwards.
-void DBDEL(bool commit = true);
+void DBDEL(bool commit = true, std::source_location where = std::source_location::current());
 
 // Asks "Confermi la cancellazione?" and deletes the current record with DBDEL when confirmed and
 // the data folder is writable. At the end of the table it only beeps. True when deleted.
@@ -52,7 +55,7 @@ void DBDEL(bool commit = true);
 // code, plus 1, right-aligned in 10 characters ("         1" for the first). With lock, taken
 // under the file lock, which stays held with the current record locked; without, every lock is
 // released afterwards.
-[[nodiscard]] std::string NEXTCODE(bool lock = true);
+[[nodiscard]] std::string NEXTCODE(bool lock = true, std::source_location where = std::source_location::current());
 
 // "ALIAS" and the 3-digit number of the lowest free work area ("ALIAS005").
 [[nodiscard]] std::string GETNEWALIAS();
@@ -66,6 +69,6 @@ void DBDEL(bool commit = true);
 // CODICE (withCode) for a new record, or locks the current one and clears its deletion mark;
 // runs assign on the area; commits, re-reads the record and releases all locks.
 [[nodiscard]] bool saveRecord(bool isNew, const std::function<void(dbf::workspace::WorkArea&)>& assign,
-                              bool withCode = true);
+                              bool withCode = true, std::source_location where = std::source_location::current());
 
 } // namespace bora::data

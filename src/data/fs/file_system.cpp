@@ -37,6 +37,16 @@ bool storeAttributes(const std::string& file, int bits)
     return setxattr(file.c_str(), kAttributeName, text.data(), text.size(), 0) == 0;
 }
 
+// The hidden and system bits travel with a copy, as the platform copies a file's attributes.
+bool copyStoredAttributes(int in, int out)
+{
+    char buffer[16] = {};
+    const ssize_t n = ::fgetxattr(in, kAttributeName, buffer, sizeof buffer - 1);
+    if (n > 0)
+        return ::fsetxattr(out, kAttributeName, buffer, static_cast<size_t>(n), 0) == 0;
+    return ::fremovexattr(out, kAttributeName) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
 class Fd {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
@@ -91,8 +101,16 @@ bool COPYFILE(const std::string& source, const std::string& destination)
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777));
-    if (out.get() < 0 || !copyContents(in.get(), out.get()))
+    // Opened without truncating: a destination that is the source under another name would be
+    // emptied before a byte was read. Such a copy is refused, as the platform refuses it.
+    Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, st.st_mode & 07777));
+    struct stat target {};
+    if (out.get() < 0 || ::fstat(out.get(), &target) != 0 || (target.st_dev == st.st_dev && target.st_ino == st.st_ino))
+        return false;
+    if (::ftruncate(out.get(), 0) != 0 || !copyContents(in.get(), out.get()))
+        return false;
+    // The attributes before the permissions: a read-only copy takes no extended attribute.
+    if (!copyStoredAttributes(in.get(), out.get()))
         return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
     if (::futimens(out.get(), times) != 0 || ::fchmod(out.get(), st.st_mode & 07777) != 0)

@@ -21,7 +21,8 @@ inline constexpr int kNormal = 128;
 // Every operation reports failure by its result and never throws.
 
 // Copies source over destination (an existing destination is replaced) with the source's
-// permissions and last-write time. Pending user-interface events are processed between blocks so
+// permissions, hidden and system attributes and last-write time. A destination that is the source
+// itself (the same name, or another name of the same file) is refused and left as it is. Pending user-interface events are processed between blocks so
 // that a long copy leaves the program responsive.
 [[nodiscard]] bool COPYFILE(const std::string& source, const std::string& destination);
 // Renames or moves; fails when newName exists.

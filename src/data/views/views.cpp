@@ -5,6 +5,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
+#include "core/call_site.h"
 #include "core/error.h"
 #include "core/error_handling.h"
 #include "dbf/expr/expression.h"
@@ -65,6 +66,51 @@ void reopen(OrderSet& orders, const std::vector<std::string>& files)
         orders.add(file);
 }
 
+// While a view is being built: unless keepView() is called, the destructor puts back the area's
+// own index files with the order that was controlling and its scopes, and deletes the view
+// file, so that an error cannot leave the area without its indexes.
+class OrdersBeforeView {
+public:
+    OrdersBeforeView(OrderSet& orders, int areaNumber)
+        : m_orders(orders), m_areaNumber(areaNumber), m_files(filesExceptView(orders, areaNumber)),
+          m_scopes(scopesOf(orders))
+    {
+        const int controlling = orders.controlling();
+        if (controlling > 0 && !isViewOrder(orders, controlling, areaNumber))
+            m_controllingFile = orders.order(controlling).path();
+    }
+    ~OrdersBeforeView()
+    {
+        if (m_kept)
+            return;
+        try {
+            reopen(m_orders, m_files);
+            m_orders.setControlling(0);
+            for (std::size_t i = 0; i < m_files.size(); ++i)
+                if (m_files[i] == m_controllingFile)
+                    m_orders.setControlling(static_cast<int>(i) + 1);
+            if (m_orders.controlling() > 0)
+                m_orders.setScope(m_scopes.top, m_scopes.bottom);
+        } catch (const bora::Error&) {
+            // The error being handled is the one to show; the area keeps what could be opened.
+        }
+        removeViewIndexFile(m_areaNumber);
+    }
+    OrdersBeforeView(const OrdersBeforeView&) = delete;
+    OrdersBeforeView& operator=(const OrdersBeforeView&) = delete;
+
+    const std::vector<std::string>& files() const { return m_files; }
+    void keepView() { m_kept = true; }
+
+private:
+    OrderSet& m_orders;
+    int m_areaNumber;
+    std::vector<std::string> m_files;
+    std::string m_controllingFile;
+    Scopes m_scopes;
+    bool m_kept = false;
+};
+
 // The wait box "Elaborazione in corso..." while alive, when asked for.
 class ProcessingBox {
 public:
@@ -120,8 +166,7 @@ void clearOnce(const ClearPlan& plan, bool keep)
     OrderSet& orders = orderSet(area);
     const int number = area.number();
     orders.clear();
-    std::error_code ignored; // a view file already gone is what clearing wants
-    std::filesystem::remove(viewIndexFile(number), ignored);
+    removeViewIndexFile(number);
     reopen(orders, plan.files);
 
     int target = 0;
@@ -149,13 +194,12 @@ ViewCondition viewCondition(const std::string& conditionText)
 }
 
 void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText, const std::string& keyExpression,
-               std::optional<bool> quiet, bool unique)
+               std::optional<bool> quiet, bool unique, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     OrderSet& orders = orderSet(area);
     const int number = area.number();
-    const std::vector<std::string> files = filesExceptView(orders, number);
-    const Scopes scopes = scopesOf(orders);
     const int controlling = orders.controlling();
     std::string key = keyExpression;
     if (key.empty())
@@ -164,28 +208,25 @@ void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
     try {
         const ViewCondition test = condition ? condition : viewCondition(conditionText);
         ProcessingBox box(!silent);
+        const Scopes scopes = scopesOf(orders);
+        OrdersBeforeView before(orders, number);
         if (!isViewOrder(orders, controlling, number))
             rememberedOrders()[{&workspace(), number}] = controlling;
         orders.clear();
-        reopen(orders, files);
+        reopen(orders, before.files());
         orders.createView(viewIndexFile(number), key, test, unique);
         orders.setScope(scopes.top, scopes.bottom);
+        before.keepView();
         area.goTop();
     } catch (const bora::Error& e) {
-        // Leave the area with its own index files and no view before showing the error.
-        try {
-            reopen(orders, files);
-            std::error_code ignored;
-            std::filesystem::remove(viewIndexFile(number), ignored);
-        } catch (const bora::Error&) {
-        }
         bora::handleError(e);
         bora::interruptOperation();
     }
 }
 
-void DBCLEARVIEW(bool keep)
+void DBCLEARVIEW(bool keep, std::source_location where)
 {
+    const bora::ProgramCallSite site(where);
     // Every attempt returns to the index files open before the first one: a failed attempt has
     // closed some of them.
     const ClearPlan plan = planClear();
@@ -200,8 +241,7 @@ void DBCLEARVIEW(bool keep)
     // Clearing keeps failing (an index file gone, for instance): every record in natural order.
     WorkArea& area = workspace().currentArea();
     orderSet(area).clear();
-    std::error_code ignored;
-    std::filesystem::remove(viewIndexFile(area.number()), ignored);
+    removeViewIndexFile(area.number());
     rememberedOrders().erase({&workspace(), area.number()});
     area.goTop();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,15 @@ using ViewCondition = std::function<bool()>;
 // Errors reach the error handler, which shows them; the operation is then interrupted
 // (bora::Interruption) with the area's index files as they were.
 void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
-               const std::string& keyExpression = {}, std::optional<bool> quiet = std::nullopt, bool unique = false);
+               const std::string& keyExpression = {}, std::optional<bool> quiet = std::nullopt, bool unique = false,
+               std::source_location where = std::source_location::current());
 
 // Removes the view of the current work area: deletes its index file and makes controlling the
 // order that was controlling before the area's first view (with keep, the order controlling
 // now), with the scopes of the order controlling now; then goes to the first record. An error
 // is shown by the error handler and clearing starts again; after kClearViewAttempts failures the
 // area is left with no index file open (natural order, every record) and the view file deleted.
-void DBCLEARVIEW(bool keep = false);
+void DBCLEARVIEW(bool keep = false, std::source_location where = std::source_location::current());
 inline constexpr int kClearViewAttempts = 3;
 
 // The index files open in the current work area, in their order.

@@ -7,6 +7,8 @@
 #include "dbf/cdx/cdx_header.h"
 #include "core/error.h"
 #include "dbf/workspace/deleted_switch.h"
+#include "dbf/workspace/work_area.h"
+#include "dbf/workspace/workspace.h"
 
 namespace bora::dbf::cdx {
 
@@ -16,8 +18,21 @@ OrderSet::OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area)
     area.setObserver(this);
 }
 
+OrderSet& OrderSet::of(workspace::Workspace& workspace, workspace::WorkArea& area)
+{
+    if (auto* own = dynamic_cast<OrderSet*>(area.attachment()))
+        return *own;
+    auto made = std::make_unique<OrderSet>(workspace, area);
+    made->m_ownedByArea = true;
+    OrderSet& result = *made;
+    area.attach(std::move(made));
+    return result;
+}
+
 OrderSet::~OrderSet()
 {
+    if (m_ownedByArea)
+        return;  // the area destroys its own orders and has already forgotten them
     workspace::WorkArea* area = m_workspace.area(m_areaNumber);
     if (area != m_area)
         return;  // the area was closed first
@@ -91,13 +106,13 @@ int OrderSet::createView(const std::string& path, const std::string& keyExpr, co
     const KeyShape shape = keyShapeOf(key, m_env);
     TagSpec spec{tagNameOfPath(path), storedExpressionText(keyText), "!DELETED()",
                  static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
-    m_area->setOrder(nullptr);
-    // The condition sees the area's current record: the area reads each record once, and the
-    // key is taken from that same record.
+    // The condition sees the area's current record: the area reads each record once, in physical
+    // order, and the key is taken from that same record.
     CdxBuilder builder(spec);
     table::DbfTable& table = m_area->table();
     const std::uint32_t records = table.recordCount();
     {
+        workspace::OrderSwitch natural(*m_area, nullptr);
         table::TablePass pass(table, records);
         m_env.clearImage();
         for (std::uint32_t recno = 1; recno <= records; ++recno) {

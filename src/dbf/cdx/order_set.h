@@ -16,11 +16,19 @@ namespace bora::dbf::cdx {
 
 // Installs itself on the area as its record observer and navigation order while it lives; the
 // area then moves in the controlling order (natural order when there is none) and every record
-// write updates every maintained order: a record enters an order while its condition holds and
-// leaves it when the condition turns false (a deletion mark under "!DELETED()").
-// REQUIRES: destroyed before the workspace; closing the area first is allowed.
-class OrderSet final : public workspace::RecordObserver, public workspace::NavigationOrder {
+// write updates every maintained order, the controlling one or not: a record enters an order
+// while its condition holds and leaves it when the condition turns false (a deletion mark under
+// "!DELETED()").
+// The orders of a work area are normally the area's own (of()): the area keeps them until its
+// table closes. A free-standing set (constructor) must be destroyed before the workspace;
+// closing the area first is allowed.
+class OrderSet final : public workspace::RecordObserver,
+                       public workspace::NavigationOrder,
+                       public workspace::AreaAttachment {
 public:
+    // The orders owned by area, made (with no index file) on first use.
+    static OrderSet& of(workspace::Workspace& workspace, workspace::WorkArea& area);
+
     OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area);
     ~OrderSet() override;
     OrderSet(const OrderSet&) = delete;
@@ -93,6 +101,20 @@ private:
     std::vector<std::unique_ptr<Order>> m_orders;
     int m_controlling = 0;
     std::vector<Pending> m_pending;
+    bool m_ownedByArea = false;
+};
+
+// Puts back the controlling order of a set on every exit of a scope that switches it for a while.
+class ControllingOrderKeeper {
+public:
+    explicit ControllingOrderKeeper(OrderSet& orders) : m_orders(orders), m_number(orders.controlling()) {}
+    ~ControllingOrderKeeper() { m_orders.setControlling(m_number); }
+    ControllingOrderKeeper(const ControllingOrderKeeper&) = delete;
+    ControllingOrderKeeper& operator=(const ControllingOrderKeeper&) = delete;
+
+private:
+    OrderSet& m_orders;
+    int m_number;
 };
 
 }  // namespace bora::dbf::cdx

@@ -31,14 +31,15 @@ std::string excerpt(std::string_view text, int column)
     return out;
 }
 
-void throwCompileError(int genCode, std::string_view text, int column, std::string_view message)
+void throwCompileError(int genCode, std::string_view text, int column, std::string_view message,
+                       std::source_location where)
 {
     ErrorInfo info;
     info.subsystem = "EXPR";
     info.genCode = genCode;
     info.description = std::string(message) + " at column " + std::to_string(column) + " of \"" + excerpt(text, column) + "\"";
     info.operation = excerpt(text, column);
-    throw Error(std::move(info));
+    throw Error(std::move(info), where);
 }
 
 } // namespace bora::dbf::expr

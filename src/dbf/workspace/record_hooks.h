@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The two places where an index layer plugs into a work area: record writes and navigation order.
+// Where an index layer plugs into a work area: record writes, navigation order and ownership.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,14 @@ public:
     virtual std::uint32_t lastRecord() = 0;
     virtual std::uint32_t nextRecord(std::uint32_t recno) = 0;
     virtual std::uint32_t previousRecord(std::uint32_t recno) = 0;
+};
+
+// What an index layer attaches to a work area (WorkArea::attach): owned by the area, so that
+// the area's index files stay with it for as long as its table is open, whatever order is
+// controlling, and are closed with the table after its last commit.
+class AreaAttachment {
+public:
+    virtual ~AreaAttachment() = default;
 };
 
 } // namespace bora::dbf::workspace

@@ -9,7 +9,8 @@ namespace bora::dbf::workspace {
 namespace {
 
 [[noreturn]] void areaError(int genCode, const std::string& fileName, const std::string& description,
-                            const char* operation, bool canDefault = false)
+                            const char* operation, bool canDefault = false,
+                            std::source_location where = std::source_location::current())
 {
     ErrorInfo info;
     info.subsystem = "DBFCDX";
@@ -18,7 +19,7 @@ namespace {
     info.fileName = fileName;
     info.operation = operation;
     info.canDefault = canDefault;
-    throw Error(std::move(info));
+    throw Error(std::move(info), where);
 }
 
 } // namespace
@@ -47,10 +48,30 @@ void WorkArea::close()
         if (m_table->isShared())
             m_table->unlockAll();
     } catch (...) {
+        detachAttachment();
         m_table.reset();
         throw;
     }
+    detachAttachment();
     m_table.reset();
+}
+
+void WorkArea::attach(std::unique_ptr<AreaAttachment> attachment)
+{
+    detachAttachment();
+    m_attachment = std::move(attachment);
+}
+
+// The area forgets the hooks that belong to its attachment before destroying it.
+void WorkArea::detachAttachment()
+{
+    if (!m_attachment)
+        return;
+    if (m_observer && dynamic_cast<RecordObserver*>(m_attachment.get()) == m_observer)
+        m_observer = nullptr;
+    if (m_order && dynamic_cast<NavigationOrder*>(m_attachment.get()) == m_order)
+        m_order = nullptr;
+    m_attachment.reset();
 }
 
 std::uint32_t WorkArea::recordCount()
@@ -334,6 +355,15 @@ bool WorkArea::lockRecord()
     return lockRecord(m_recno);
 }
 
+// What was read before the lock may be stale: another workstation may have written the record
+// or appended in between. The buffer was committed before the lock was asked for.
+void WorkArea::refreshAfterLock()
+{
+    recordCount();
+    if (!m_eof)
+        load(m_recno);
+}
+
 bool WorkArea::lockRecord(std::uint32_t recno)
 {
     commit();
@@ -342,11 +372,12 @@ bool WorkArea::lockRecord(std::uint32_t recno)
     if (recno < 1 || recno > recordCount())
         return false;
     releaseRecordLocks(recno);
-    if (m_lockedRecords.contains(recno))
-        return true;
-    if (!m_table->tryLockRecord(recno))
-        return false;
-    m_lockedRecords.insert(recno);
+    if (!m_lockedRecords.contains(recno)) {
+        if (!m_table->tryLockRecord(recno))
+            return false;
+        m_lockedRecords.insert(recno);
+    }
+    refreshAfterLock();
     return true;
 }
 
@@ -357,6 +388,8 @@ bool WorkArea::lockFile()
         return true;
     releaseRecordLocks(0);
     m_fileLocked = m_table->tryLockFile();
+    if (m_fileLocked)
+        refreshAfterLock();
     return m_fileLocked;
 }
 

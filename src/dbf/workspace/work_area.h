@@ -21,7 +21,9 @@ namespace bora::dbf::workspace {
 // first with bof(). Every navigation first commits a changed buffer, then reads the record
 // afresh from disk, so a record another process committed is what the next navigation shows.
 //
-// Locks (shared tables; an exclusive table needs none and every lock call succeeds):
+// Locks (shared tables; an exclusive table needs none and every lock call succeeds). Every lock
+// obtained (record or file) re-reads the current record, with the record count, so that what the
+// area holds is what the table holds from the lock on: lock, then read, then write.
 // - lockRecord: without the file lock, first releases this area's other record locks; with
 //   the file lock it succeeds at once and the file lock stays held.
 // - lockFile: first releases this area's record locks; succeeds only when no other opening
@@ -98,6 +100,12 @@ public:
     void setObserver(RecordObserver* observer) { m_observer = observer; }
     void setOrder(NavigationOrder* order) { m_order = order; }
     NavigationOrder* order() const { return m_order; }
+    RecordObserver* observer() const { return m_observer; }
+
+    // Gives the area its index layer to own, replacing (and destroying) any earlier one; it is
+    // destroyed when the table closes, after the last commit.
+    void attach(std::unique_ptr<AreaAttachment> attachment);
+    AreaAttachment* attachment() const { return m_attachment.get(); }
 
 private:
     friend class Workspace;
@@ -117,6 +125,8 @@ private:
     void requireWritable(const char* operation);
     void writeBuffer();
     void releaseRecordLocks(std::uint32_t keep);
+    void refreshAfterLock();
+    void detachAttachment();
 
     int m_number;
     std::string m_alias;
@@ -132,6 +142,21 @@ private:
     std::set<std::uint32_t> m_lockedRecords;
     RecordObserver* m_observer = nullptr;
     NavigationOrder* m_order = nullptr;
+    std::unique_ptr<AreaAttachment> m_attachment;
+};
+
+// Switches an area to another navigation order (nullptr: natural order) for the life of the
+// object and puts the previous one back on every exit, also when an exception passes.
+class OrderSwitch {
+public:
+    OrderSwitch(WorkArea& area, NavigationOrder* order) : m_area(area), m_previous(area.order()) { area.setOrder(order); }
+    ~OrderSwitch() { m_area.setOrder(m_previous); }
+    OrderSwitch(const OrderSwitch&) = delete;
+    OrderSwitch& operator=(const OrderSwitch&) = delete;
+
+private:
+    WorkArea& m_area;
+    NavigationOrder* m_previous;
 };
 
 } // namespace bora::dbf::workspace

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -31,6 +33,16 @@ TEST(cleanupTemporaryFiles, RemovesOnlyTemporaryNames)
     touch(d / "CLIENTI.DBF");
     touch(d / (kDel + "2026121312345"));
     touch(d / (kDel + "VIEW1.NTX"));
+    // View files of a live run (its run file held locked, here by this process) and of an ended one.
+    touch(d / (kDel + "VIEW99999_1.NTX"));
+    const int live = ::open((d / (kDel + "VIEW99999.RUN")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(live, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(live, F_OFD_SETLK, &lock), 0);
+    touch(d / (kDel + "VIEW88888_1.NTX"));
+    touch(d / (kDel + "VIEW88888.RUN"));
     touch(d / (kDel + "HIDDEN.NTX"));
     data::fs::SETHIDDEN((d / (kDel + "HIDDEN.NTX")).string());
     stdfs::create_directory(d / (kDel + "DIR")); // folders of the data folder stay
@@ -50,6 +62,11 @@ TEST(cleanupTemporaryFiles, RemovesOnlyTemporaryNames)
     EXPECT_TRUE(stdfs::exists(d / "CLIENTI.DBF"));
     EXPECT_FALSE(stdfs::exists(d / (kDel + "2026121312345")));
     EXPECT_FALSE(stdfs::exists(d / (kDel + "VIEW1.NTX")));
+    EXPECT_TRUE(stdfs::exists(d / (kDel + "VIEW99999_1.NTX")));
+    EXPECT_TRUE(stdfs::exists(d / (kDel + "VIEW99999.RUN")));
+    EXPECT_FALSE(stdfs::exists(d / (kDel + "VIEW88888_1.NTX")));
+    EXPECT_FALSE(stdfs::exists(d / (kDel + "VIEW88888.RUN")));
+    ::close(live);
     EXPECT_TRUE(stdfs::exists(d / (kDel + "HIDDEN.NTX")));
     EXPECT_TRUE(stdfs::exists(d / (kDel + "DIR")));
     EXPECT_FALSE(stdfs::exists(t / (kDel + "RUN1")));

@@ -62,11 +62,13 @@ TEST_F(DataSteps, StartOnEmptyFolderCreatesTheArchivesAndTheEndClosesEverything)
 
     data::DBOPEN(true, {}, std::string(data::tables::CLIENTI));
     std::ofstream(data::viewIndexFile(1)) << "x";
-    std::ofstream("\x7FVIEW77.NTX") << "x";
+    std::ofstream(data::viewIndexFile(77)) << "x";
+    std::ofstream("\x7FVIEW1_2.NTX") << "x"; // another run's: the next start's cleanup decides
     m_steps.runEndSteps();
     EXPECT_EQ(data::workspace().current(), nullptr);
     EXPECT_EQ(data::workspace().currentNumber(), 1);
-    EXPECT_EQ(fileCount(), 23u + 22u + 24u);
+    EXPECT_EQ(fileCount(), 23u + 22u + 24u + 1u);
+    EXPECT_TRUE(stdfs::exists("\x7FVIEW1_2.NTX"));
 }
 
 TEST_F(DataSteps, DamagedTableEndsTheStartAfterItsMessage)

@@ -58,7 +58,6 @@ void LookupFixture::SetUp()
 
 void LookupFixture::TearDown()
 {
-    data::dropAllOrders();
     data::workspace().closeAll();
     data::workspace().select(1);
     dbf::workspace::setDeletedHidden(false);

@@ -14,10 +14,20 @@
 //       file switch, as a workstation that stops in the middle of an upgrade.
 //   data_worker append <table> <count>
 //       count times: DBAPP, NEXTCODE into CODICE, commit, unlock; prints each code.
+//   data_worker increment <table> <code> <count>
+//       count times, as a stock movement does: opens the table with its index files <table>1
+//       (first) and <table>2, seeks code, DBLOCK(true), adds 1 to QTA and names the record
+//       "N" + the new quantity, commits, closes; prints "done".
+//   data_worker view <table> <condition> <release-file>
+//       opens the table in work area 1, builds a view with the condition, prints the view file's
+//       name and "ready", waits for release-file, then prints the NOME of the view's records
+//       (joined by ",").
 // Every wait is bounded: the worker gives up after 60 seconds.
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
+#include "data/access/orders.h"
 #include "data/access/table_access.h"
+#include "data/views/views.h"
 #include "data/archive/archive_check.h"
 #include "data/fs/file_switch.h"
 #include "data/schema/schema.h"
@@ -71,6 +81,48 @@ int append(const std::string& table, int count)
         std::cout << code << std::endl;
     }
     data::DBCLOSE();
+    return 0;
+}
+
+int increment(const std::string& table, const std::string& code, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        data::DBOPEN(true, "", table);
+        data::ORDADD(table + "1");
+        data::ORDADD(table + "2");
+        auto& area = data::workspace().currentArea();
+        if (!data::orderSet(area).seek(bora::Value(code)))
+            return 4;
+        data::DBLOCK(true);
+        const double quantity = area.fieldValue("QTA").number() + 1;
+        area.putField("QTA", bora::Value(quantity));
+        area.putField("NOME", bora::Value("N" + std::to_string(static_cast<long>(quantity))));
+        data::DBCLOSE();
+    }
+    std::cout << "done" << std::endl;
+    return 0;
+}
+
+int view(const std::string& table, const std::string& condition, const std::string& releaseFile)
+{
+    data::workspace().select(1);
+    data::DBOPEN(false, "", table);
+    data::DBSETVIEW(nullptr, condition, {}, true);
+    std::cout << data::viewIndexFile(1) << std::endl << "ready" << std::endl;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(releaseFile)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto& area = data::workspace().currentArea();
+    std::string names;
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const std::string name = area.fieldValue("NOME").text();
+        names += (names.empty() ? "" : ",") + name.substr(0, name.find_last_not_of(' ') + 1);
+    }
+    std::cout << names << std::endl;
+    data::CLOSEALL();
     return 0;
 }
 
@@ -154,10 +206,17 @@ int main(int argc, char** argv)
             return createdbKilled(std::stoi(argv[2]));
         if (command == "append" && argc == 4)
             return append(argv[2], std::stoi(argv[3]));
+        if (command == "increment" && argc == 5)
+            return increment(argv[2], argv[3], std::stoi(argv[4]));
+        if (command == "view" && argc == 5)
+            return view(argv[2], argv[3], argv[4]);
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 3;
     }
-    std::cerr << "usage: data_worker hold <table> <mode> <release> | append <table> <count>" << std::endl;
+    std::cerr << "usage: data_worker hold <table> <mode> <release> | checks <folder> | createdb | createdb-killed <step>"
+                 " | append <table> <count>"
+                 " | increment <table> <code> <count> | view <table> <condition> <release>"
+              << std::endl;
     return 1;
 }

@@ -2,16 +2,22 @@
 // Table operations of one workstation: codes, deletion, aliases, names, the write protocol.
 #include "data/access/table_access.h"
 
+#include "core/error_policy.h"
 #include "data/access/current_workspace.h"
-#include "data/access/orders.h"
 #include "data/access/data_folder.h"
+#include "data/access/lock_wait.h"
+#include "data/access/orders.h"
 #include "core/error.h"
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 
 #include <QDate>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <regex>
+#include <source_location>
+#include <unistd.h>
 
 namespace bora::data {
 namespace {
@@ -21,6 +27,16 @@ using TableAccess = test::DataFolder;
 std::string code(dbf::workspace::WorkArea& area)
 {
     return area.fieldValue("CODICE").text();
+}
+
+bora::ErrorInfo errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const bora::Error& error) {
+        return error.info();
+    }
+    return {};
 }
 
 TEST_F(TableAccess, NextCodeFollowsLastVisibleCodedRecord)
@@ -128,18 +144,139 @@ TEST_F(TableAccess, CloseDeletesViewIndexAndKeepsCurrentArea)
     DBCLOSE("NONE"); // not open: nothing
     DBCLOSE();
     EXPECT_FALSE(std::filesystem::exists(viewIndexFile(2)));
-    EXPECT_EQ(viewIndexFile(12), "\x7FVIEW12.NTX");
+    EXPECT_EQ(viewIndexFile(12), "\x7FVIEW" + std::to_string(::getpid()) + "_12.NTX");
 }
 
 TEST_F(TableAccess, MissingTableIsAnErrorForTheCallersRecovery)
 {
-    int osCode = 0;
-    try {
-        DBOPEN(true, "", "NONE");
-    } catch (const bora::Error& error) {
-        osCode = error.info().osCode;
+    const struct {
+        const char* table;
+        int osCode;
+        const char* message;
+    } cases[] = {
+        {"NONE", bora::oscode::kFileNotFound, "Impossibile aprire il file NONE.DBF."},
+        {"NOFOLDER/NONE", bora::oscode::kPathNotFound, "Percorso NOFOLDER/NONE.DBF non trovato."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const bora::ErrorInfo info = errorOf([&] { DBOPEN(true, "", c.table); });
+        EXPECT_EQ(info.osCode, c.osCode);
+        EXPECT_EQ(bora::decideError(info, {}).message, c.message);
     }
-    EXPECT_EQ(osCode, bora::oscode::kFileNotFound);
+}
+
+// Program routines that issue table operations, as a module's window does; each notes where.
+std::source_location g_call;
+void openMissingTable() { g_call = std::source_location::current(); DBOPEN(true, "", "NONE"); }
+void addMissingIndex() { g_call = std::source_location::current(); ORDADD("NOINDEX"); }
+void lockWithoutTable() { g_call = std::source_location::current(); DBLOCK(true); }
+
+TEST_F(TableAccess, ErrorReportNamesTheRoutineThatIssuedTheTableOperation)
+{
+    makeTable({"         1"});
+    const struct {
+        const char* name;
+        void (*routine)();
+    } cases[] = {
+        {"open", openMissingTable},
+        {"index", addMissingIndex},
+        {"lock", lockWithoutTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace().closeAll();
+        if (c.routine == addMissingIndex)
+            DBOPEN(true, "", "ARTICOLI");
+        std::string technical;
+        try {
+            c.routine();
+        } catch (const bora::Error& error) {
+            technical = bora::ERRORMESSAGE(error);
+        }
+        EXPECT_TRUE(technical.ends_with(";Function: " + bora::routineName(g_call.function_name()) +
+                                        "  Line: " + std::to_string(g_call.line())))
+            << technical;
+    }
+}
+
+TEST_F(TableAccess, IndexFilesStayWithTheAreaInTheNaturalOrder)
+{
+    makeTable({"         1", "         2"});
+    DBOPEN(true, "", "ARTICOLI");
+    auto& area = workspace().currentArea();
+    orderSet(area).create("ARTNOME.NTX", "UPPER( FIELD -> nome )");
+    orderSet(area).create("ARTCOD.NTX", "FIELD -> codice");
+    DBCLOSE();
+
+    DBOPEN(true, "", "ARTICOLI");
+    ORDADD("ARTNOME");
+    ORDADD("ARTCOD");
+    auto& again = workspace().currentArea();
+    orderSet(again).setControlling(0);
+    EXPECT_EQ(TOTREC(), 2.0); // the title of a list in the natural order
+    again.goTo(1);
+    ASSERT_TRUE(saveRecord(false, [](auto& a) { a.putField("NOME", bora::Value(std::string("DADO"))); }));
+    EXPECT_EQ(orderSet(again).count(), 2);
+    EXPECT_EQ(orderSet(again).controlling(), 0);
+    EXPECT_TRUE(ISDUP("DADO")); // the write reached the name index
+
+    // An error inside NEXTCODE's switch to the natural order leaves the index order in place.
+    orderSet(again).setControlling(1);
+    workspace().createTable("SENZA", {{"NOME", 'C', 10, 0}});
+    DBOPEN(true, "", "SENZA");
+    auto& uncoded = workspace().currentArea();
+    orderSet(uncoded).create("SENZA.NTX", "FIELD -> nome");
+    DBAPP();
+    EXPECT_THROW((void)NEXTCODE(), bora::Error); // no CODICE field
+    uncoded.unlockAll();
+    EXPECT_EQ(orderSet(uncoded).count(), 1);
+    EXPECT_EQ(uncoded.order(), static_cast<dbf::workspace::NavigationOrder*>(&orderSet(uncoded)));
+}
+
+// Another workstation holds a record lock; the clock and the sleep are the test's own.
+TEST_F(TableAccess, LockWaitBacksOffThenShowsTheBusyBoxAfterThreeSilentSeconds)
+{
+    makeTable({"         1"});
+    dbf::workspace::Workspace other;
+    auto& holder = other.open("ARTICOLI");
+    holder.goTo(1);
+    ASSERT_TRUE(holder.lockRecord());
+    // Bound: should the wait not use the installed sleep, the lock goes after 10 s anyway.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { holder.unlockAll(); });
+    release.start(10000);
+
+    const WaitClock::time_point start{};
+    std::chrono::milliseconds elapsed{0};
+    std::vector<std::chrono::milliseconds> pauses;
+    std::optional<std::chrono::milliseconds> boxShownAt;
+    const WaitTiming previous = setWaitTiming({[&] { return start + elapsed; },
+                                               [&](std::chrono::milliseconds pause) {
+                                                   if (!boxShownAt && kit::waitBox())
+                                                       boxShownAt = elapsed;
+                                                   pauses.push_back(pause);
+                                                   elapsed += pause;
+                                                   if (elapsed >= std::chrono::seconds(5))
+                                                       holder.unlockAll();
+                                               }});
+    DBOPEN(true, "", "ARTICOLI");
+    workspace().currentArea().goTo(1);
+    DBLOCK(true);
+    setWaitTiming(previous);
+
+    using std::chrono::milliseconds;
+    ASSERT_GE(pauses.size(), 7u);
+    EXPECT_EQ(std::vector<milliseconds>(pauses.begin(), pauses.begin() + 7),
+              (std::vector<milliseconds>{milliseconds(1), milliseconds(2), milliseconds(5), milliseconds(10),
+                                         milliseconds(20), milliseconds(50), milliseconds(100)}));
+    EXPECT_TRUE(std::all_of(pauses.begin() + 7, pauses.end(), [](milliseconds p) { return p == milliseconds(100); }));
+    ASSERT_TRUE(boxShownAt.has_value());
+    EXPECT_GE(*boxShownAt, std::chrono::seconds(3));
+    EXPECT_LT(*boxShownAt, std::chrono::milliseconds(3100));
+    EXPECT_GE(elapsed, std::chrono::seconds(5));
+    EXPECT_TRUE(workspace().currentArea().isRecordLocked(1));
+    EXPECT_EQ(kit::waitBox(), nullptr);
 }
 
 TEST_F(TableAccess, NewFileNamesAreDatedAndDistinct)

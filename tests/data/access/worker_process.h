@@ -37,6 +37,20 @@ public:
                 return false;
         return m_process.readLine().trimmed() == "ready";
     }
+    // The next line the worker prints (waiting at most 20 s); empty when none comes.
+    QString line()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(20000))
+                return {};
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    // Ends the worker at once, as a workstation that crashes.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     // Waits (at most 60 s) for the end of a worker that is meant to be killed; true once it is gone.
     bool killed()
     {

@@ -40,6 +40,48 @@ TEST_F(FileSystemTest, CopyReplacesDestinationAndKeepsLastWriteTime)
     EXPECT_FALSE(stdfs::exists(path("C.DBF")));
 }
 
+TEST_F(FileSystemTest, CopyOntoTheSourceItselfIsRefusedAndLeavesItWhole)
+{
+    write("A.DBF", "contents");
+    stdfs::create_hard_link(path("A.DBF"), path("LINK.DBF"));
+    const struct {
+        const char* name;
+        std::string destination;
+    } cases[] = {
+        {"same name", path("A.DBF")},
+        {"same name through another path", m_dir.path().toStdString() + "/./A.DBF"},
+        {"another name of the same file", path("LINK.DBF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(COPYFILE(path("A.DBF"), c.destination));
+        EXPECT_EQ(read("A.DBF"), "contents");
+    }
+}
+
+TEST_F(FileSystemTest, CopyKeepsTheHiddenAndSystemAttributes)
+{
+    const struct {
+        const char* name;
+        int source;
+        int destinationBefore;
+    } cases[] = {
+        {"hidden", attr::kHidden, attr::kNormal},
+        {"hidden and system over a system file", attr::kHidden | attr::kSystem, attr::kSystem},
+        {"plain over a hidden file", attr::kNormal, attr::kHidden},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("S.DBF", "source");
+        write("D.DBF", "destination");
+        ASSERT_TRUE(SETFILEATTRIBUTES(path("S.DBF"), c.source));
+        ASSERT_TRUE(SETFILEATTRIBUTES(path("D.DBF"), c.destinationBefore));
+        ASSERT_TRUE(COPYFILE(path("S.DBF"), path("D.DBF")));
+        EXPECT_EQ(GETFILEATTRIBUTES(path("D.DBF")), c.source);
+        EXPECT_EQ(read("D.DBF"), "source");
+    }
+}
+
 TEST_F(FileSystemTest, MoveRefusesAnExistingDestinationAndLeavesBothFiles)
 {
     write("OLD.DBF", "old");

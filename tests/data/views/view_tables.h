@@ -65,7 +65,6 @@ protected:
         }
         for (const auto& [file, key] : indexes)
             orderSet(area).create(file, key);
-        dropOrders(area.number());
         ws.close(area.number());
     }
 

@@ -2,12 +2,16 @@
 // Views over real tables: conditions, unique keys, wait box, clearing, and the index file list.
 #include "data/views/views.h"
 
+#include "core/error.h"
 #include "core/error_handling.h"
+#include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 #include "view_tables.h"
 
+#include <QMessageBox>
 #include <filesystem>
+#include <source_location>
 
 namespace bora::data::test {
 namespace {
@@ -126,12 +130,69 @@ TEST_F(Views, ViewThatCannotBeBuiltIsShownAndLeavesTheIndexFiles)
     EXPECT_EQ(orderSet(area).controlling(), 1);
 }
 
+TEST_F(Views, ConditionFailingMidwayLeavesTheOrderScopesAndIndexFilesAsTheyWere)
+{
+    auto& area = openCustomers({"ROSSI", "BIANCHI", "RICCI"});
+    auto& orders = orderSet(area);
+    orders.setControlling(2);
+    orders.setScope(bora::Value("R"), bora::Value("R"));
+    int seen = 0;
+    bora::test::ScriptedUser user;
+    user.expectMessage("Il file CLIENTI.DBF risulta corrotto.", QMessageBox::Ok);
+    EXPECT_THROW(DBSETVIEW(
+                     [&] {
+                         if (++seen == 2)
+                             throwCorrupt("CLIENTI.DBF", 0, "record unreadable");
+                         return true;
+                     },
+                     "", {}, true),
+                 bora::Interruption);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(ORDLIST(), (Names{"CLICOD.NTX", "CLINOME.NTX"}));
+    EXPECT_EQ(orders.controlling(), 2);
+    EXPECT_EQ(walk(area, "NOME"), (Names{"RICCI", "ROSSI"}));
+    EXPECT_FALSE(std::filesystem::exists(viewIndexFile(area.number())));
+}
+
+// Records what the error handler shows and answers as asked.
+class RecordingUser : public kit::ModalUser {
+public:
+    void act(QDialog& dialog, const kit::ModalEvent& event) override
+    {
+        texts.push_back(event.text);
+        dialog.done(QMessageBox::Cancel);
+    }
+    QString chooseFile(const kit::ModalEvent&) override { return {}; }
+    void leftOpen(const kit::ModalEvent&) override {}
+    std::vector<QString> texts;
+};
+
+// A search as a list window runs it; notes where it issues the view.
+std::source_location g_searchCall;
+void searchWithBrokenText() { g_searchCall = std::source_location::current(); DBSETVIEW(nullptr, "NOME = ", {}, true); }
+
+TEST_F(Views, ErrorReportOfABrokenSearchNamesTheRoutineThatBuiltTheView)
+{
+    openCustomers({"ROSSI"});
+    RecordingUser user;
+    kit::setModalUser(&user);
+    int ended = 0;
+    const bora::ProgramEnd previous = bora::setProgramEnd([&] { ++ended; });
+    EXPECT_THROW(searchWithBrokenText(), bora::Interruption);
+    bora::setProgramEnd(previous);
+    kit::setModalUser(nullptr);
+    ASSERT_EQ(user.texts.size(), 1u);
+    const std::string routine = "Function: " + bora::routineName(g_searchCall.function_name()) +
+                                "  Line: " + std::to_string(g_searchCall.line());
+    EXPECT_TRUE(user.texts[0].contains(QString::fromStdString(routine))) << user.texts[0].toStdString();
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(Views, OrdlistLeavesOutANameOrAddsAList)
 {
     auto& area = openCustomers({"ROSSI"});
     EXPECT_EQ(ORDLIST("clinome"), Names{"CLICOD.NTX"});
     EXPECT_EQ(ORDLIST((std::filesystem::current_path() / "CLICOD.NTX").string()), Names{"CLINOME.NTX"});
-    dropOrders(area.number());
     orderSet(area).clear();
     EXPECT_TRUE(ORDLIST(Names{"clinome", "CLICOD.NTX"}).empty());
     EXPECT_EQ(ORDLIST(), (Names{"CLINOME.NTX", "CLICOD.NTX"}));

@@ -121,6 +121,37 @@ TEST_F(Concurrency, CommittedRecordIsReadOnTheNextNavigation)
     EXPECT_FALSE(here.eof());
 }
 
+// Lock, then read, then write: a buffer read before the lock must not be written back.
+TEST_F(Concurrency, EveryLockRereadsWhatAnotherStationWroteMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool fileLock;
+    };
+    for (const Case c : {Case{"record lock", false}, Case{"file lock", true}}) {
+        SCOPED_TRACE(c.name);
+        Station other;
+        ASSERT_EQ(other.ask("open " + path() + " shared"), "ok");
+        auto& here = openHere();
+        here.goTo(2);
+        ASSERT_EQ(here.fieldValue("NAME").text(), "2         ");
+        ASSERT_EQ(other.ask("lockrec 2"), "true");
+        ASSERT_EQ(other.ask("put 2 NAME other"), "ok");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        ASSERT_TRUE(c.fileLock ? here.lockFile() : here.lockRecord());
+        EXPECT_EQ(here.fieldValue("NAME").text(), "other     ");
+        // The amount is written on the fresh record: the other station's name stays.
+        here.putField("AMOUNT", Value(5.0));
+        here.unlockAll();
+        here.goTo(2);
+        EXPECT_EQ(here.fieldValue("NAME").text(), "other     ");
+        EXPECT_EQ(here.fieldValue("AMOUNT").number(), 5.0);
+        ws.closeAll();
+        ASSERT_EQ(other.ask("lockrec 2"), "true");  // the name as it was, for the next case
+        ASSERT_EQ(other.ask("put 2 NAME 2"), "ok");
+    }
+}
+
 TEST_F(Concurrency, LocksAreFreedOnCloseAndWhenAStationCrashes)
 {
     Station other;

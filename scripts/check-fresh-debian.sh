@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Proves the install list on a fresh system: makes a minimal Debian 12 root, copies a clean clone
+# of this repository into it and runs the README's test command (scripts/test.sh) there.
+# A release tool, not part of the test run. Needs root (debootstrap, chroot, mounts).
+#
+#   scripts/check-fresh-debian.sh [work-folder]
+#
+# Environment:
+#   MIRROR           Debian archive to install from (default http://deb.debian.org/debian)
+#   SECURITY_MIRROR  security archive (default http://deb.debian.org/debian-security)
+#   JOBS             parallel build jobs inside the root (default 2)
+#   LIMIT            time limit of the test command, as for timeout(1) (default 3h)
+#   KEEP=1           keep the root afterwards (default: removed)
+# The whole output goes to <work-folder>/check.log as well. Exit status: that of the test
+# command (124 when the time limit ended it), 2 for a wrong start, 3 when the root could not
+# be made (the archive could not be reached, for instance).
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-$(mktemp -d /var/tmp/bora-fresh.XXXXXX)}
+mirror=${MIRROR:-http://deb.debian.org/debian}
+security=${SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+jobs=${JOBS:-2}
+limit=${LIMIT:-3h}
+root="$work/root"
+log="$work/check.log"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check-fresh-debian: run as root (debootstrap, chroot and mounts need it)" >&2
+  exit 2
+fi
+if [ -e "$root" ]; then
+  echo "check-fresh-debian: $root exists already; give an empty work folder" >&2
+  exit 2
+fi
+mkdir -p "$work"
+exec > >(tee -a "$log") 2>&1
+
+mounted=()
+cleanup() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -l "${mounted[i]}" 2>/dev/null || true
+  done
+  if [ "${KEEP:-0}" != 1 ]; then
+    rm -rf --one-file-system "$root"
+  fi
+}
+trap cleanup EXIT
+
+mount_in() { # mount_in <options...> <target inside the root>
+  local target="$root/${*: -1}"
+  mkdir -p "$target"
+  mount "${@:1:$#-1}" "$target"
+  mounted+=("$target")
+}
+
+echo "== $(date -u '+%F %T') minimal Debian 12 root from $mirror"
+sources="deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main"
+if command -v mmdebstrap >/dev/null; then
+  if ! mmdebstrap --variant=minbase --mode=root bookworm "$root" "$sources"; then
+    echo "== the root could not be made (mmdebstrap failed; see above)"
+    exit 3
+  fi
+else
+  if ! debootstrap --variant=minbase bookworm "$root" "$mirror"; then
+    echo "== the root could not be made (debootstrap failed; see above)"
+    exit 3
+  fi
+  printf '%s\n' "$sources" >"$root/etc/apt/sources.list"
+fi
+
+echo "== $(date -u '+%F %T') clean clone of $(git -C "$top" rev-parse --short HEAD) into /root/bora"
+git clone --quiet --no-hardlinks "$top" "$root/root/bora"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount_in -t proc proc /proc
+mount_in -t sysfs sysfs /sys
+# A /dev of its own (no bind of the host's, so that nothing mounted below it can reach the host).
+mount_in -t tmpfs -o mode=755 tmpfs /dev
+cp -a /dev/null /dev/zero /dev/full /dev/random /dev/urandom /dev/tty "$root/dev/"
+ln -s /proc/self/fd "$root/dev/fd"
+ln -s /proc/self/fd/0 "$root/dev/stdin"
+ln -s /proc/self/fd/1 "$root/dev/stdout"
+ln -s /proc/self/fd/2 "$root/dev/stderr"
+mount_in -t devpts -o newinstance,ptmxmode=0666 devpts /dev/pts
+ln -s pts/ptmx "$root/dev/ptmx"
+mount_in -t tmpfs -o mode=1777 tmpfs /dev/shm
+
+echo "== $(date -u '+%F %T') README test command: scripts/test.sh (limit $limit, $jobs jobs)"
+status=0
+timeout --kill-after=60 "$limit" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" \
+  bash -c 'cd /root/bora && scripts/test.sh' || status=$?
+echo "== $(date -u '+%F %T') scripts/test.sh ended with status $status"
+exit "$status"
