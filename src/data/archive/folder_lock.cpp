@@ -3,6 +3,7 @@
 #include "data/archive/folder_lock.h"
 
 #include "data/access/busy_box.h"
+#include "data/access/lock_wait.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,8 +14,9 @@ namespace bora::data {
 
 FolderLock::FolderLock() : m_fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
+    Backoff backoff;
     while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-        pauseBetweenAttempts();
+        pauseBetweenAttempts(backoff.next());
 }
 
 FolderLock::~FolderLock()

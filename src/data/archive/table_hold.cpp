@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "data/access/busy_box.h"
+#include "data/access/lock_wait.h"
 #include "dbf/io/lock_layout.h"
 
 namespace bora::data {
@@ -35,8 +36,9 @@ void ExclusiveTables::hold(const std::string& tableFile)
     if (!file->tryLock(dbf::io::kShareByte, 1, kind)) {
         BusyBox box;
         box.show("Spegnere tutti i terminali...", "Attenzione");
+        Backoff backoff;
         while (!file->tryLock(dbf::io::kShareByte, 1, kind))
-            pauseBetweenAttempts();
+            pauseBetweenAttempts(backoff.next());
     }
     m_files.push_back(std::move(file));
 }

@@ -67,16 +67,16 @@ void reopen(OrderSet& orders, const std::vector<std::string>& files)
 }
 
 // While a view is being built: unless keepView() is called, the destructor puts back the area's
-// own index files with the order that was controlling and its scopes, and deletes the view
-// file, so that an error cannot leave the area without its indexes.
+// own index files with the order that was controlling and its scopes, and the record that was
+// current, and deletes the view file, so that an error cannot leave the area without its indexes.
 class OrdersBeforeView {
 public:
-    OrdersBeforeView(OrderSet& orders, int areaNumber)
-        : m_orders(orders), m_areaNumber(areaNumber), m_files(filesExceptView(orders, areaNumber)),
-          m_scopes(scopesOf(orders))
+    OrdersBeforeView(WorkArea& area, OrderSet& orders)
+        : m_area(area), m_orders(orders), m_areaNumber(area.number()), m_recno(area.recno()),
+          m_files(filesExceptView(orders, m_areaNumber)), m_scopes(scopesOf(orders))
     {
         const int controlling = orders.controlling();
-        if (controlling > 0 && !isViewOrder(orders, controlling, areaNumber))
+        if (controlling > 0 && !isViewOrder(orders, controlling, m_areaNumber))
             m_controllingFile = orders.order(controlling).path();
     }
     ~OrdersBeforeView()
@@ -91,6 +91,7 @@ public:
                     m_orders.setControlling(static_cast<int>(i) + 1);
             if (m_orders.controlling() > 0)
                 m_orders.setScope(m_scopes.top, m_scopes.bottom);
+            m_area.goTo(m_recno);
         } catch (const bora::Error&) {
             // The error being handled is the one to show; the area keeps what could be opened.
         }
@@ -103,8 +104,10 @@ public:
     void keepView() { m_kept = true; }
 
 private:
+    WorkArea& m_area;
     OrderSet& m_orders;
     int m_areaNumber;
+    std::uint32_t m_recno;
     std::vector<std::string> m_files;
     std::string m_controllingFile;
     Scopes m_scopes;
@@ -209,7 +212,7 @@ void DBSETVIEW(const ViewCondition& condition, const std::string& conditionText,
         const ViewCondition test = condition ? condition : viewCondition(conditionText);
         ProcessingBox box(!silent);
         const Scopes scopes = scopesOf(orders);
-        OrdersBeforeView before(orders, number);
+        OrdersBeforeView before(area, orders);
         if (!isViewOrder(orders, controlling, number))
             rememberedOrders()[{&workspace(), number}] = controlling;
         orders.clear();

@@ -13,7 +13,8 @@
 namespace bora::dbf::cdx {
 
 OrderSet::OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area)
-    : m_workspace(workspace), m_area(&area), m_areaNumber(area.number()), m_env(workspace, area)
+    : m_workspace(workspace), m_area(&area), m_areaNumber(area.number()), m_env(workspace, area),
+      m_previousObserver(area.observer()), m_previousOrder(area.order())
 {
     area.setObserver(this);
 }
@@ -36,9 +37,11 @@ OrderSet::~OrderSet()
     workspace::WorkArea* area = m_workspace.area(m_areaNumber);
     if (area != m_area)
         return;  // the area was closed first
-    area->setObserver(nullptr);
+    // A free-standing set over an area that has orders of its own hands the hooks back to them.
+    if (area->observer() == this)
+        area->setObserver(m_previousObserver);
     if (area->order() == this)
-        area->setOrder(nullptr);
+        area->setOrder(m_previousOrder);
 }
 
 CdxIndex::Options OrderSet::indexOptions() const

@@ -102,6 +102,8 @@ private:
     int m_controlling = 0;
     std::vector<Pending> m_pending;
     bool m_ownedByArea = false;
+    workspace::RecordObserver* m_previousObserver;  // what a free-standing set hands back
+    workspace::NavigationOrder* m_previousOrder;
 };
 
 // Puts back the controlling order of a set on every exit of a scope that switches it for a while.

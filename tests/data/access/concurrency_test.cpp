@@ -4,6 +4,7 @@
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/access/worker_process.h"
+#include "data/views/views.h"
 #include "core/ansi.h"
 #include "kit/messages/popmsg.h"
 

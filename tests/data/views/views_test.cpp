@@ -136,6 +136,7 @@ TEST_F(Views, ConditionFailingMidwayLeavesTheOrderScopesAndIndexFilesAsTheyWere)
     auto& orders = orderSet(area);
     orders.setControlling(2);
     orders.setScope(bora::Value("R"), bora::Value("R"));
+    area.goTop();
     int seen = 0;
     bora::test::ScriptedUser user;
     user.expectMessage("Il file CLIENTI.DBF risulta corrotto.", QMessageBox::Ok);
@@ -150,7 +151,7 @@ TEST_F(Views, ConditionFailingMidwayLeavesTheOrderScopesAndIndexFilesAsTheyWere)
     EXPECT_TRUE(user.done());
     EXPECT_EQ(ORDLIST(), (Names{"CLICOD.NTX", "CLINOME.NTX"}));
     EXPECT_EQ(orders.controlling(), 2);
-    EXPECT_EQ(walk(area, "NOME"), (Names{"RICCI", "ROSSI"}));
+    EXPECT_EQ(walk(area, "NOME"), (Names{"RICCI", "ROSSI"})); // from the record current before
     EXPECT_FALSE(std::filesystem::exists(viewIndexFile(area.number())));
 }
 
