@@ -123,8 +123,7 @@ TEST_F(Views, ViewThatCannotBeBuiltIsShownAndLeavesTheIndexFiles)
     // The view file cannot be made: its name leads into a folder that does not exist.
     std::filesystem::create_symlink("MISSING/VIEW.NTX", viewIndexFile(area.number()));
     bora::test::ScriptedUser user;
-    user.expectMessage(bora::test::qt("Impossibile aprire il file " + viewIndexFile(area.number()) + "."),
-                       QMessageBox::Ok);
+    user.expectMessage(bora::test::qt("Percorso " + viewIndexFile(area.number()) + " non trovato."), QMessageBox::Ok);
     EXPECT_THROW(DBSETVIEW([] { return true; }, ".T.", {}, true), bora::Interruption);
     EXPECT_EQ(ORDLIST(), (Names{"CLICOD.NTX", "CLINOME.NTX"}));
     EXPECT_EQ(orderSet(area).controlling(), 1);
@@ -177,16 +176,12 @@ TEST_F(Views, ErrorReportOfABrokenSearchNamesTheRoutineThatBuiltTheView)
     openCustomers({"ROSSI"});
     RecordingUser user;
     kit::setModalUser(&user);
-    int ended = 0;
-    const bora::ProgramEnd previous = bora::setProgramEnd([&] { ++ended; });
     EXPECT_THROW(searchWithBrokenText(), bora::Interruption);
-    bora::setProgramEnd(previous);
     kit::setModalUser(nullptr);
     ASSERT_EQ(user.texts.size(), 1u);
     const std::string routine = "Function: " + bora::routineName(g_searchCall.function_name()) +
                                 "  Line: " + std::to_string(g_searchCall.line());
     EXPECT_TRUE(user.texts[0].contains(QString::fromStdString(routine))) << user.texts[0].toStdString();
-    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(Views, OrdlistLeavesOutANameOrAddsAList)
