@@ -12,6 +12,9 @@
 #include "common/lookups/expression_functions.h"
 #include "kit/messages/popmsg_user_interface.h"
 #include "kit/print/printer_setup.h"
+#include "masters/carriers/carriers.h"
+#include "masters/products/products.h"
+#include "masters/services/services.h"
 #include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
 
@@ -52,6 +55,9 @@ void registerActions()
     bora::app::registerAction(MenuAction::PrinterSetup, [] { bora::kit::runPrinterSetup(QApplication::activeWindow()); });
     bora::utils::registerParametersAction();
     bora::utils::registerBackupActions();
+    bora::masters::products::registerProductsAction();
+    bora::masters::services::registerServicesAction();
+    bora::masters::carriers::registerCarriersAction();
 }
 
 } // namespace

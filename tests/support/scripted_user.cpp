@@ -196,8 +196,10 @@ void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
     m_steps.pop_front();
     // A person acts on the window in front: focus moves (and fields complete their entry) only
     // in the active window.
+    // A dialog over a parent counts as active for QWindow while its parent still has the
+    // focus, so wait for the application to make it the active window.
     dialog.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dialog, kActivationTimeoutMs))
+    if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, kActivationTimeoutMs))
         ADD_FAILURE() << "modal dialog never became active: " << describe(event).toStdString();
     m_open.push_back(event);
     try {

@@ -9,10 +9,7 @@
 #include <QScreen>
 
 namespace bora::app {
-namespace {
-
-// Editors open centred on the window they belong to, or on the screen.
-void centre(QDialog& dialog, QWidget* parent)
+void centreDialog(QDialog& dialog, QWidget* parent)
 {
     dialog.adjustSize();
     QRect area;
@@ -23,8 +20,6 @@ void centre(QDialog& dialog, QWidget* parent)
     if (area.isValid())
         dialog.move(area.center() - dialog.rect().center());
 }
-
-} // namespace
 
 bool runEditor(const EditorSpec& spec)
 {
@@ -37,7 +32,7 @@ bool runEditor(const EditorSpec& spec)
         applyWhens(*dialog);
         kit::Dialog& d = *dialog;
         d.bValid = [&d] { return VALID(d, true); };
-        centre(d, spec.parent);
+        centreDialog(d, spec.parent);
         const int result = kit::runModal(d);
         if (result == 0 || result == 2)
             return false;

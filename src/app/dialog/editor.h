@@ -23,4 +23,7 @@ struct EditorSpec {
 // them. Returns true when saved.
 bool runEditor(const EditorSpec& spec);
 
+// Places dialog centred on the window parent belongs to, or on the screen without parent.
+void centreDialog(QDialog& dialog, QWidget* parent);
+
 } // namespace bora::app

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The record editor of the master files: a module describes its fields, duplicate checks and
+// fixed values; the life cycle and the save steps are the same for every master.
+#pragma once
+
+#include "app/master/master_record.h"
+#include "common/validation/field_rules.h"
+
+#include <QString>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace bora::app {
+
+// One control of an editor and the field it edits.
+struct EditorField {
+    int id;
+    std::string_view field;
+    std::string_view picture{};                  // entry and display mask
+    common::FieldRule valid = nullptr;           // checked on "Conferma"
+    bool disabled = false;                       // shown only
+    std::vector<std::string> (*choices)() = nullptr; // entries of a drop-down list
+    // On leaving the control: an empty field of this name receives this one's value without
+    // leading and trailing blanks.
+    std::string_view fillsWhenEmpty{};
+};
+
+// A key that must not exist yet: prefix + the name padded to its width, and the message
+// (UTF-8 source text) shown when it does.
+struct DuplicateCheck {
+    std::string_view prefix;
+    std::string_view message;
+};
+
+struct MasterEditorSpec {
+    QString resource;                       // dialog template
+    std::string_view table;                 // the shown table (current work area)
+    std::span<const EditorField> fields;    // every copy is written on save
+    std::string_view nameField;             // the unique name, compared without case
+    std::vector<DuplicateCheck> duplicates{}; // in the order they are checked
+    // Values of a new record beyond the blanks ("Pz", the default VAT rate).
+    std::function<void(MasterRecord&)> defaults{};
+    // Runs under the locks just before the copies are written, with the record as stored (a
+    // new record: blank with its CODICE): fixed fields of a new record, rules that compare the
+    // copies with the stored values.
+    std::function<void(dbf::workspace::WorkArea&, MasterRecord&, bool isNew)> beforeWrite{};
+};
+
+// The working copies of the spec's fields: blanks and defaults (add) or the current record.
+MasterRecord workingCopies(const MasterEditorSpec& spec, dbf::workspace::WorkArea* current);
+
+// Runs the editor on the current work area (the shown table): in modify mode at end of file it
+// returns at once; otherwise the dialog "Aggiungi"/"Modifica" is shown with the copies, and after
+// "Conferma" the save steps run (saveMasterRecord). A refused save opens the dialog again with
+// the copies as the user left them. True when a record was written; the area is then on it.
+bool runMasterEditor(const MasterEditorSpec& spec, bool add, QWidget* parent = nullptr);
+
+// The save steps on the current work area: drive checks; table lock; the duplicate checks
+// (when adding, or when the upper-cased name differs from the one now stored); append with
+// CODICE = NEXTCODE, or record lock and undelete of record recno; beforeWrite; every copy
+// written; commit, re-read and unlock. A refusal (drive, duplicate: its message shown) or an
+// error (shown by the error handler; an appended record is deleted again) releases the locks
+// and returns false.
+bool saveMasterRecord(const MasterEditorSpec& spec, MasterRecord& copies, bool add, std::uint32_t recno);
+
+} // namespace bora::app

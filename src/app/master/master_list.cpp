@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// The master list window: tables, title, grid, buttons, and the closing steps.
+#include "app/master/master_list.h"
+
+#include "app/dialog/conventions.h"
+#include "app/dialog/editor.h"
+#include "app/errors/error_handler.h"
+#include "core/ansi.h"
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/views/key_search.h"
+#include "dbf/workspace/area_guard.h"
+#include "kit/browse/twbrowse.h"
+#include "kit/dialogs/dialog.h"
+#include "kit/dialogs/dialog_template.h"
+#include "kit/dialogs/modal.h"
+#include "kit/text/text_codec.h"
+
+#include <QTableView>
+
+namespace bora::app {
+namespace {
+
+using dbf::workspace::WorkArea;
+
+constexpr int kGrid = 101;
+constexpr int kClose = 201;
+constexpr int kAdd = 202;
+constexpr int kModify = 203;
+constexpr int kDelete = 204;
+
+// Closes the tables the window opened, last first, also while an error unwinds.
+class OpenedTables {
+public:
+    OpenedTables() = default;
+    OpenedTables(const OpenedTables&) = delete;
+    OpenedTables& operator=(const OpenedTables&) = delete;
+    ~OpenedTables()
+    {
+        for (auto it = m_aliases.rbegin(); it != m_aliases.rend(); ++it) {
+            try {
+                data::DBCLOSE(*it);
+            } catch (...) {
+                // The error that unwinds is the one the handler reports.
+            }
+        }
+    }
+    WorkArea& open(const OpenedTable& table)
+    {
+        const std::string name(table.table);
+        const std::string alias = table.alias.empty() ? name : std::string(table.alias);
+        data::DBOPEN(true, "", name, alias, true, false);
+        m_aliases.push_back(alias);
+        data::ORDADD(std::string(table.index));
+        return data::workspace().currentArea();
+    }
+
+private:
+    std::vector<std::string> m_aliases;
+};
+
+std::uint64_t visibleCount(WorkArea& area)
+{
+    dbf::cdx::OrderSet& orders = data::orderSet(area);
+    return orders.controlling() == 0 ? area.countVisible() : orders.keyCount();
+}
+
+class MasterWindow {
+public:
+    MasterWindow(const MasterListSpec& spec, WorkArea& area, kit::Dialog& dialog)
+        : m_spec(spec), m_area(area), m_dialog(dialog)
+    {
+        auto* view = qobject_cast<QTableView*>(kit::controlById(dialog, kGrid));
+        m_browse = new kit::TWBrowse(*view, area, spec.columns);
+        m_search = std::make_unique<data::TWBrowseSearch>(*m_browse, area);
+        data::KEYSEARCH();
+        m_browse->onKey = [this](char typed) {
+            guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), std::string(m_spec.scope)); });
+            return true;
+        };
+        m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
+        m_browse->onEnter = [this] { guarded([&] { modify(); }); };
+        defineButtons();
+        m_browse->refresh();
+        retitle();
+        enableButtons();
+    }
+
+private:
+    int searchButton() const { return m_spec.search ? 205 : 0; }
+    int printButton() const { return m_spec.search ? 206 : 205; }
+    int extraButton() const { return printButton() + 1; }
+
+    void defineButtons()
+    {
+        m_dialog.define(kClose).onClick = [this](kit::Control&) { m_dialog.end(0); };
+        onButton(kAdd, [this] { add(); });
+        onButton(kModify, [this] { modify(); });
+        onButton(kDelete, [this] { remove(); });
+        if (m_spec.search)
+            onButton(searchButton(), [this] { search(); });
+        onButton(printButton(), [this] { print(); });
+        if (m_spec.extra)
+            onButton(extraButton(), [this] {
+                m_spec.extra(&m_dialog);
+                redrawAround();
+            });
+    }
+
+    void onButton(int id, std::function<void()> action)
+    {
+        m_dialog.define(id).onClick = [this, action = std::move(action)](kit::Control&) { guarded(action); };
+    }
+
+    // Our code runs here on behalf of Qt: an error is shown by the handler and ends the window.
+    void guarded(const std::function<void()>& action)
+    {
+        if (!recover(action))
+            m_dialog.end(0);
+    }
+
+    void add()
+    {
+        if (m_spec.edit(true, &m_dialog)) {
+            retitle();
+        }
+        redrawAround();
+    }
+
+    void modify()
+    {
+        if (m_area.eof())
+            return;
+        m_spec.edit(false, &m_dialog);
+        redrawAround();
+    }
+
+    void remove()
+    {
+        const bool deleted = m_spec.remove ? m_spec.remove() : data::DELREC();
+        if (deleted)
+            retitle();
+        redrawAround();
+    }
+
+    void search()
+    {
+        if (runSearch(*m_spec.search, &m_dialog)) {
+            m_area.goTop();
+            m_browse->refresh();
+            retitle();
+        } else {
+            redrawAround();
+        }
+        enableButtons();
+    }
+
+    void print()
+    {
+        printList(m_spec.print);
+        redrawAround();
+    }
+
+    // Shows the rows around the current record (the last one when it went past the end) and
+    // makes it the current row.
+    void redrawAround()
+    {
+        if (m_area.eof())
+            m_area.goBottom();
+        if (m_area.eof()) {
+            m_browse->refresh();
+        } else {
+            const std::uint32_t recno = m_area.recno();
+            m_browse->model().anchorAt(recno);
+            m_area.goTo(recno);
+            m_browse->refreshCurrent();
+        }
+        enableButtons();
+    }
+
+    void retitle() { m_dialog.setWindowTitle(kit::toQt(masterTitle(m_spec))); }
+
+    void enableButtons()
+    {
+        const std::uint32_t recno = m_area.recno();
+        m_area.goTop();
+        const bool any = !m_area.eof();
+        m_area.goTo(recno);
+        std::vector<int> ids{kModify, kDelete, printButton()};
+        if (m_spec.extra)
+            ids.push_back(extraButton());
+        for (int id : ids)
+            if (QWidget* button = kit::controlById(m_dialog, id))
+                button->setEnabled(any);
+    }
+
+    const MasterListSpec& m_spec;
+    WorkArea& m_area;
+    kit::Dialog& m_dialog;
+    kit::TWBrowse* m_browse = nullptr;  // owned by the grid's view
+    std::unique_ptr<data::TWBrowseSearch> m_search;
+};
+
+void showWindow(const MasterListSpec& spec, QWidget* parent)
+{
+    dbf::workspace::AreaGuard remember(data::workspace());
+    OpenedTables tables;
+    for (const OpenedTable& lookup : spec.lookups)
+        tables.open(lookup);
+    WorkArea& area = tables.open(spec.shown);
+    if (!spec.scope.empty()) {
+        const bora::Value scope{std::string(spec.scope)};
+        data::orderSet(area).setScope(scope, scope);
+    }
+    area.goTop();
+
+    std::unique_ptr<kit::Dialog> dialog = kit::loadDialog(spec.resource, parent);
+    MasterWindow window(spec, area, *dialog);
+    kit::Dialog& d = *dialog;
+    d.bValid = [&d] { return VALID(d, false); };
+    centreDialog(d, parent);
+    kit::runModal(d);
+}
+
+} // namespace
+
+std::string masterTitle(const MasterListSpec& spec)
+{
+    WorkArea& area = data::workspace().currentArea();
+    const std::uint64_t visible = visibleCount(area);
+    std::string title = bora::ansi(spec.label) + std::to_string(visible);
+    if (spec.counts == TitleCounts::VisibleOfTotal) {
+        // Without a view the visible keys are TOTREC's count already.
+        const bool viewActive = data::orderSet(area).controlling() != 1;
+        const auto total = viewActive ? static_cast<std::uint64_t>(data::TOTREC()) : visible;
+        title += " di " + std::to_string(total);
+    }
+    return title;
+}
+
+void runMasterList(const MasterListSpec& spec, QWidget* parent)
+{
+    (void)recover([&] { showWindow(spec, parent); });
+}
+
+} // namespace bora::app

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The master list window: a grid over one table with the button row under it. A module
+// describes its window (tables, title, columns, editor, delete, search, print) and runs it.
+#pragma once
+
+#include "app/master/master_print.h"
+#include "app/master/master_search.h"
+#include "kit/browse/browse_column.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace bora::app {
+
+// A table the window opens, shared in a fresh work area with its index file.
+struct OpenedTable {
+    std::string_view table;
+    std::string_view alias;  // empty: the table's name
+    std::string_view index;
+};
+
+enum class TitleCounts {
+    VisibleOfTotal,  // "<label>n di m": visible keys (scope and view), then TOTREC
+    VisibleOnly,     // "<label>n"
+};
+
+struct MasterListSpec {
+    QString resource;               // dialog template: grid 101, buttons from 201
+    std::string_view label;         // title start, "Magazzino - " (UTF-8 source text)
+    TitleCounts counts = TitleCounts::VisibleOfTotal;
+    std::vector<OpenedTable> lookups{}; // opened first, for the editor's lookups
+    OpenedTable shown;              // opened last: the current table while the window is open
+    // Scope of the first order from key to key (products "P"); typed characters are sought
+    // with it in front, so that typing a name finds it inside the scope.
+    std::string_view scope{};
+    std::span<const kit::BrowseColumn> columns;
+    // The editor: add or modify the current record; true when it wrote.
+    std::function<bool(bool add, QWidget* parent)> edit;
+    // The delete of button 204; true when a record was deleted. Empty: DELREC.
+    std::function<bool()> remove{};
+    // The search dialog of button 205; without one the buttons after 204 are numbered one lower.
+    std::optional<SearchSpec> search{};
+    ListPrintSpec print;
+    // A module's own button after "&Stampa" (207, or 206 without search), enabled as "&Modifica".
+    std::function<void(QWidget* parent)> extra{};
+};
+
+// Runs the list window: remembers the current work area, opens the lookup tables and the
+// shown one (scoped, on its first record), shows the dialog centred with the title, the grid
+// (typed characters go to KEYSEARCH, double click and Enter modify) and the buttons: 201
+// "&Chiudi"; 202 add; 203 modify; 204 delete; 205 search; 206 print; 207 the module's own.
+// Buttons 203, 204, the print and the module's own are enabled while a record is visible. The
+// title is recomputed after add, delete and search. When the window closes, or an error breaks
+// it off (shown by the error handler), every table it opened is closed and the remembered work
+// area selected again.
+void runMasterList(const MasterListSpec& spec, QWidget* parent = nullptr);
+
+// The title of the current work area for spec: label, visible count[, " di ", TOTREC].
+[[nodiscard]] std::string masterTitle(const MasterListSpec& spec);
+
+} // namespace bora::app

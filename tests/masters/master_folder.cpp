@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "masters/master_folder.h"
+
+#include "data/access/current_workspace.h"
+#include "data/access/table_access.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/schema.h"
+#include "dbf/cdx/order_set.h"
+#include "dbf/workspace/deleted_switch.h"
+#include "kit/controls/control.h"
+#include "kit/dialogs/dialog_template.h"
+#include "kit/print/printer_catalog.h"
+#include "kit/text/text_codec.h"
+
+#include <QTableView>
+
+namespace bora::masters::test {
+
+void MasterFolder::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    dbf::workspace::setDeletedHidden(true);
+    m_previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path().toStdString());
+    ASSERT_TRUE(data::CREATEDB(data::kTables));
+    put(data::tables::PARAMETRI, {{{"MITTENTE", bora::Value("Ditta")}, {"ALIQIVA", bora::Value(22.0)}}});
+    kit::setDefaultPrinterName(kit::kPdfPrinterName);
+}
+
+void MasterFolder::TearDown()
+{
+    kit::setDefaultPrinterName({});
+    data::CLOSEALL();
+    std::filesystem::current_path(m_previous);
+}
+
+void MasterFolder::put(std::string_view table, const std::vector<std::map<std::string, bora::Value>>& rows)
+{
+    dbf::workspace::Workspace other;
+    auto& area = other.open(data::tableFileName(table));
+    dbf::cdx::OrderSet orders(other, area);  // keeps the index files up to date
+    for (const data::IndexSpec& index : data::findTable(table)->indexes)
+        orders.add(data::indexFileName(index.name));
+    const bool coded = area.fieldIndex("CODICE").has_value();
+    std::uint32_t code = area.recordCount();
+    for (const auto& row : rows) {
+        ASSERT_TRUE(area.lockFile());
+        area.append();
+        if (coded) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%10u", ++code);
+            area.putField("CODICE", bora::Value(std::string(text)));
+        }
+        for (const auto& [field, value] : row)
+            area.putField(field, value);
+        area.commit();
+        area.unlockAll();
+    }
+    other.closeAll();
+}
+
+std::vector<std::map<std::string, std::string>> MasterFolder::records(std::string_view table)
+{
+    dbf::workspace::Workspace other;
+    auto& area = other.open(data::tableFileName(table));
+    std::vector<std::map<std::string, std::string>> result;
+    for (area.goTop(); !area.eof(); area.skip(1)) {
+        std::map<std::string, std::string> row;
+        for (int i = 0; i < area.fieldCount(); ++i) {
+            const bora::Value v = area.fieldValue(i);
+            std::string text;
+            if (v.isText())
+                text = v.text().substr(0, v.text().find_last_not_of(' ') + 1);
+            else if (v.isNumber())
+                text = std::to_string(static_cast<long long>(v.number()));
+            else if (v.isDate())
+                text = v.date().isEmpty() ? "" : v.date().toText();
+            else if (v.isLogical())
+                text = v.logical() ? "T" : "F";
+            row[area.field(i).name] = text;
+        }
+        result.push_back(row);
+    }
+    return result;
+}
+
+namespace {
+
+QTableView* grid(QDialog& list)
+{
+    auto* view = qobject_cast<QTableView*>(kit::controlById(list, 101));
+    if (!view)
+        ADD_FAILURE() << "no grid 101 in " << list.objectName().toStdString();
+    return view;
+}
+
+} // namespace
+
+QStringList gridColumn(QDialog& list, int column)
+{
+    QStringList texts;
+    if (QTableView* view = grid(list))
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts << view->model()->index(row, column).data().toString().trimmed();
+    return texts;
+}
+
+void selectRow(QDialog& list, const QString& text)
+{
+    QTableView* view = grid(list);
+    if (!view)
+        return;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.data().toString().trimmed() == text) {
+            view->setFocus();
+            view->setCurrentIndex(index);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+QString currentRow(QDialog& list)
+{
+    QTableView* view = grid(list);
+    if (!view || !view->currentIndex().isValid())
+        return {};
+    return view->model()->index(view->currentIndex().row(), 0).data().toString().trimmed();
+}
+
+bool enabled(QDialog& dialog, int id)
+{
+    QWidget* control = kit::controlById(dialog, id);
+    if (!control)
+        ADD_FAILURE() << "no control " << id;
+    return control && control->isEnabled();
+}
+
+QString shown(QDialog& dialog, int id)
+{
+    const kit::Control* control = kit::Control::of(kit::controlById(dialog, id));
+    if (!control) {
+        ADD_FAILURE() << "no defined control " << id;
+        return {};
+    }
+    return control->displayedText().trimmed();
+}
+
+} // namespace bora::masters::test

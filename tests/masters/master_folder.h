@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// A data folder for the master windows: every table of the archive made by the
+// archive check, current while a test runs, and small helpers to look at a list window.
+#pragma once
+
+#include "core/value.h"
+#include "dbf/workspace/workspace.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bora::masters::test {
+
+class MasterFolder : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes records straight into table (as another workstation would), each a map of field
+    // to value; CODICE is numbered on from the records already there.
+    void put(std::string_view table, const std::vector<std::map<std::string, bora::Value>>& records);
+    // Every visible record of table in record order, each field read as text (numbers as
+    // printed by Value, dates dd/mm/yyyy, texts right-trimmed).
+    std::vector<std::map<std::string, std::string>> records(std::string_view table);
+
+    QTemporaryDir m_dir;
+    std::filesystem::path m_previous;
+};
+
+// The list window's grid: the texts of column (0-based) of every row read so far.
+QStringList gridColumn(QDialog& list, int column = 0);
+// Makes the row whose first cell is text current, as a click would; fails when absent.
+void selectRow(QDialog& list, const QString& text);
+// The first cell of the current row.
+QString currentRow(QDialog& list);
+// Whether control id of the dialog is enabled (fails when it is absent).
+bool enabled(QDialog& dialog, int id);
+// What control id shows.
+QString shown(QDialog& dialog, int id);
+
+} // namespace bora::masters::test
