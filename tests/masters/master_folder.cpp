@@ -12,7 +12,9 @@
 #include "kit/print/printer_catalog.h"
 #include "kit/text/text_codec.h"
 
+#include <QApplication>
 #include <QTableView>
+#include <QTest>
 
 namespace bora::masters::test {
 
@@ -135,6 +137,13 @@ bool enabled(QDialog& dialog, int id)
     if (!control)
         ADD_FAILURE() << "no control " << id;
     return control && control->isEnabled();
+}
+
+void backTo(QDialog& dialog)
+{
+    dialog.activateWindow();
+    if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000))
+        ADD_FAILURE() << dialog.objectName().toStdString() << " did not become active again";
 }
 
 QString shown(QDialog& dialog, int id)

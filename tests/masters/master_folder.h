@@ -42,6 +42,9 @@ void selectRow(QDialog& list, const QString& text);
 QString currentRow(QDialog& list);
 // Whether control id of the dialog is enabled (fails when it is absent).
 bool enabled(QDialog& dialog, int id);
+// Makes the dialog the active window again (after a message box over it closed), so
+// that focus moves as a person's typing moves it.
+void backTo(QDialog& dialog);
 // What control id shows.
 QString shown(QDialog& dialog, int id);
 

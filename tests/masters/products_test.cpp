@@ -8,10 +8,14 @@
 #include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
 #include "kit/dialogs/dialog_template.h"
+#include "dbf/io/faulty_file.h"
+#include "print/support/pdf_words.h"
 #include "masters/master_folder.h"
 #include "support/scripted_user.h"
 
 #include <QTableView>
+#include <QAction>
+#include <QAbstractButton>
 #include <QTest>
 
 namespace bora::masters::products {
@@ -28,6 +32,7 @@ namespace tables = data::tables;
 using Products = MasterFolder;
 
 QMessageBox::StandardButton ok = QMessageBox::Ok;
+const std::string kDiskFullMessage = "Spazio sul disco MAGAZZINO.DBT insufficiente.";
 
 // Types a product into the open editor and confirms it.
 void fillProduct(QDialog& d, const QString& name, const QString& price, const QString& stock)
@@ -238,6 +243,98 @@ TEST_F(Products, TypingSeeksTheNameAmongTheProducts)
         press(list, 201);
     });
     MAGAZZINO();
+}
+
+// The disk fills up while the record is written: the handler's message, nothing half-saved,
+// and the editor back with every value as typed; saving again once there is room stores it.
+TEST_F(Products, FullDiskDuringTheSaveReopensTheEditorWithEveryValue)
+{
+    auto plan = std::make_shared<dbf::io::FaultPlan>();
+    plan->pathSuffix = "MAGAZZINO.DBT";
+    dbf::workspace::Workspace station(dbf::io::faultyOpener(plan));
+    data::WorkspaceScope scope(station);
+    const auto fill = [](QDialog& d) {
+        typeInto(d, 101, "Trapano");
+        typeInto(d, 102, "Trapano a percussione");
+        typeInto(d, 103, "Nr");
+        typeInto(d, 104, "89,90");
+        typeInto(d, 105, "10");
+        typeInto(d, 106, "7");
+        typeInto(d, 107, "2");
+    };
+    const auto check = [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), "Trapano");
+        EXPECT_EQ(shown(d, 102), "Trapano a percussione");
+        EXPECT_EQ(shown(d, 103), "Nr");
+        EXPECT_EQ(shown(d, 104), "89,90");
+        EXPECT_EQ(shown(d, 105), "10%");
+        EXPECT_EQ(shown(d, 106), "7");
+        EXPECT_EQ(shown(d, 107), "2");
+    };
+    ScriptedUser user;
+    user.expectDialog("MAGAZZINO", [](QDialog& list) {
+        press(list, 202);
+        EXPECT_EQ(list.windowTitle(), "Magazzino - 1 di 1");
+        EXPECT_EQ(gridColumn(list), QStringList{"Trapano"});
+        press(list, 201);
+    });
+    user.expectDialog("MAGAZZINO2", [&](QDialog& d) {
+        fill(d);
+        plan->failWritesAfter = 0;
+        press(d, 201);
+    });
+    user.expectMessage(qt(kDiskFullMessage), [&](QDialog& box) {
+        plan->failWritesAfter = -1;  // room again
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+    });
+    user.expectDialog("MAGAZZINO2", [&](QDialog& d) {
+        check(d);
+        press(d, 201);
+    });
+    MAGAZZINO();
+    const auto stored = records(tables::MAGAZZINO);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("PRODOTTO"), "Trapano");
+    EXPECT_EQ(stored[0].at("DESCRIZ"), "Trapano a percussione");
+    EXPECT_EQ(stored[0].at("PREZZO"), "89");
+    EXPECT_EQ(stored[0].at("SCORTA"), "2");
+}
+
+// "Stampa" prints the listed rows and, after them, the value of the stock in bold.
+TEST_F(Products, PrintListsTheRowsAndTheirValue)
+{
+    put(tables::MAGAZZINO,
+        {{{"TIPO", bora::Value("P")}, {"PRODOTTO", bora::Value("Vite")}, {"UNITA", bora::Value("Pz")},
+          {"PREZZO", bora::Value(0.5)}, {"ALIQIVA", bora::Value(22.0)}, {"GIACENZA", bora::Value(1000.0)}},
+         {{"TIPO", bora::Value("P")}, {"PRODOTTO", bora::Value("Trapano")}, {"PREZZO", bora::Value(89.9)},
+          {"GIACENZA", bora::Value(-2.0)}, {"SCORTA", bora::Value(1.0)},
+          {"AGGGIA", bora::Value(*bora::Date::fromText("03/04/2025"))}},
+         {{"TIPO", bora::Value("S")}, {"PRODOTTO", bora::Value("Montaggio")}, {"PREZZO", bora::Value(50.0)}}});
+    const QString pdf = m_dir.filePath("magazzino");
+    ScriptedUser user;
+    user.expectDialog("MAGAZZINO", [](QDialog& list) {
+        press(list, 206);
+        EXPECT_EQ(gridColumn(list), (QStringList{"Trapano", "Vite"}));
+        press(list, 201);
+    });
+    user.expectDialog("TPreview", [](QDialog& preview) {
+        preview.findChild<QAction*>("PDF")->trigger();
+        preview.accept();
+    });
+    user.expectSaveFile("Salva come PDF", pdf);
+    MAGAZZINO();
+    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
+    ASSERT_EQ(pages.size(), 1);
+    QStringList lines;
+    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
+        lines << line.simplified();
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("LISTA PRODOTTI DI MAGAZZINO")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "PRODOTTO UNITA' PREZZO IVA% GIACENZA SCORTA AGG.GIAC.");
+    EXPECT_EQ(lines[2], "Trapano 89,90 -2 1 03/04/2025");
+    EXPECT_EQ(lines[3], "Vite Pz 0,50 22 1000 0");
+    EXPECT_EQ(lines[4], "Valore: 320,20") << "1000 x 0,50 - 2 x 89,90";
+    EXPECT_FALSE(pages[0].contains("Montaggio"));
 }
 
 TEST(ProductsAction, IsTheActionOfItsMenuItem)

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The carrier window driven by a scripted user on real tables.
+#include "masters/carriers/carriers.h"
+
+#include "app/action_registry.h"
+#include "core/ansi.h"
+#include "data/schema/schema_names.h"
+#include "kit/dialogs/dialog_template.h"
+#include "masters/master_folder.h"
+#include "print/support/pdf_words.h"
+#include "support/scripted_user.h"
+
+#include <QAction>
+
+namespace bora::masters::carriers {
+namespace {
+
+using bora::test::pickEntry;
+using bora::test::press;
+using bora::test::qt;
+using bora::test::ScriptedUser;
+using bora::test::typeInto;
+using namespace bora::masters::test;
+namespace tables = data::tables;
+
+using Carriers = MasterFolder;
+
+// Each of e-mail, VAT number and tax code is refused when given and wrong; the first wrong one
+// in creation order is reported.
+TEST_F(Carriers, EditorChecksItsFieldsAndCopiesTheName)
+{
+    struct Case {
+        int id;
+        const char* wrong;
+        const char* right;
+    };
+    const Case cases[] = {
+        {111, "posta@ditta", "posta@ditta.it"},
+        {112, "12345678901", "12345678903"},
+        {113, "RSSMRA80A01H501X", "RSSMRA80A01H501U"},
+    };
+    ScriptedUser user;
+    user.expectDialog("VETTORI", [](QDialog& list) {
+        EXPECT_EQ(list.windowTitle(), "Vettori - 0");
+        EXPECT_EQ(bora::kit::controlById(list, 206), nullptr) << "no search: Stampa is 205";
+        EXPECT_FALSE(enabled(list, 205));
+        press(list, 202);
+        EXPECT_EQ(list.windowTitle(), "Vettori - 1");
+        EXPECT_EQ(gridColumn(list), QStringList{"Celere"});
+        EXPECT_EQ(gridColumn(list, 2), QStringList{"Parma"});
+        EXPECT_TRUE(enabled(list, 205));
+        press(list, 201);
+    });
+    user.expectDialog("VETTORE", [&](QDialog& d) {
+        typeInto(d, 101, "Celere");
+        typeInto(d, 107, "Parma");  // leaving the name fills the first company line
+        EXPECT_EQ(shown(d, 102), "Celere");
+        pickEntry(d, 105, "Spett.le");
+        pickEntry(d, 115, qt(bora::ansi("Rimessa diretta")));
+        for (const Case& c : cases)
+            typeInto(d, c.id, c.wrong);
+        for (const Case& c : cases) {
+            press(d, 201);
+            EXPECT_TRUE(d.isVisible());
+            backTo(d);
+            typeInto(d, c.id, c.right);
+        }
+        press(d, 201);
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        user.expectMessage("Campo non valido.", QMessageBox::Ok);
+    VETTORI();
+    const auto stored = records(tables::VETTORI);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("VETTORE"), "Celere");
+    EXPECT_EQ(stored[0].at("RAGSOC1"), "Celere");
+    EXPECT_EQ(stored[0].at("TITOLO"), "Spett.le");
+    EXPECT_EQ(stored[0].at("PAGAMENTO"), "Rimessa diretta");
+    EXPECT_EQ(stored[0].at("EMAIL"), "posta@ditta.it");
+    EXPECT_EQ(stored[0].at("PARTIVA"), "12345678903");
+    EXPECT_EQ(stored[0].at("CODFISC"), "RSSMRA80A01H501U");
+}
+
+TEST_F(Carriers, NameInAnotherCaseIsADuplicateAndPrintListsTheCarriers)
+{
+    put(tables::VETTORI, {{{"VETTORE", bora::Value("Celere")}, {"CITTA", bora::Value("Parma")},
+                           {"TELEFONO", bora::Value("0521 1234")}}});
+    const QString pdf = m_dir.filePath("vettori");
+    ScriptedUser user;
+    user.expectDialog("VETTORI", [](QDialog& list) {
+        press(list, 202);
+        EXPECT_EQ(list.windowTitle(), "Vettori - 1");
+        press(list, 205);
+        press(list, 201);
+    });
+    user.expectDialog("VETTORE", [](QDialog& d) {
+        typeInto(d, 101, "CELERE");
+        press(d, 201);
+    });
+    user.expectMessage(qt(bora::ansi("Vettore già presente.")), QMessageBox::Ok);
+    user.expectDialog("VETTORE", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), "CELERE");
+        EXPECT_EQ(shown(d, 102), "CELERE");
+        press(d, 202);
+    });
+    user.expectDialog("TPreview", [](QDialog& preview) {
+        preview.findChild<QAction*>("PDF")->trigger();
+        preview.accept();
+    });
+    user.expectSaveFile("Salva come PDF", pdf);
+    VETTORI();
+    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList lines = pages[0].split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].simplified().startsWith("LISTA VETTORI"));
+    EXPECT_EQ(lines[1].simplified(), "VETTORE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
+    EXPECT_EQ(lines[2].simplified(), "Celere Parma 0521 1234");
+}
+
+TEST(CarriersAction, IsTheActionOfItsMenuItem)
+{
+    registerCarriersAction();
+    EXPECT_TRUE(app::actionRegistry().has(app::MenuAction::Carriers));
+}
+
+} // namespace
+} // namespace bora::masters::carriers
