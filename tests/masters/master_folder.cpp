@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "masters/master_folder.h"
 
+#include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
+#include "kit/messages/popmsg_user_interface.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
 #include "data/schema/schema.h"
@@ -21,6 +23,9 @@ namespace bora::masters::test {
 void MasterFolder::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
+    // As the program's start-up: errors and the data layer's messages reach the person.
+    app::installErrorHandler();
+    kit::installPopMsgUserInterface();
     dbf::workspace::setDeletedHidden(true);
     m_previous = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.path().toStdString());

@@ -10,6 +10,8 @@
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/views/key_search.h"
+#include "kit/barrier/qt_barrier.h"
+#include "kit/lookup/browse_search.h"
 #include "dbf/workspace/area_guard.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/dialogs/dialog.h"
@@ -73,7 +75,7 @@ public:
     {
         auto* view = qobject_cast<QTableView*>(kit::controlById(dialog, kGrid));
         m_browse = new kit::TWBrowse(*view, area, spec.columns);
-        m_search = std::make_unique<data::TWBrowseSearch>(*m_browse, area);
+        m_search = std::make_unique<kit::TWBrowseSearch>(*m_browse, area);
         data::KEYSEARCH();
         m_browse->onKey = [this](char typed) {
             guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), std::string(m_spec.scope)); });
@@ -116,7 +118,7 @@ private:
     // Our code runs here on behalf of Qt: an error is shown by the handler and ends the window.
     void guarded(const std::function<void()>& action)
     {
-        if (!recover(action))
+        if (!kit::guardedCall(action))
             m_dialog.end(0);
     }
 
@@ -199,7 +201,7 @@ private:
     WorkArea& m_area;
     kit::Dialog& m_dialog;
     kit::TWBrowse* m_browse = nullptr;  // owned by the grid's view
-    std::unique_ptr<data::TWBrowseSearch> m_search;
+    std::unique_ptr<kit::TWBrowseSearch> m_search;
 };
 
 void showWindow(const MasterListSpec& spec, QWidget* parent)
