@@ -84,6 +84,7 @@ public:
         m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
         m_browse->onEnter = [this] { guarded([&] { modify(); }); };
         defineButtons();
+        QObject::connect(m_browse, &kit::TWBrowse::eofChanged, &m_dialog, [this](bool) { enableButtons(); });
         m_browse->refresh();
         retitle();
         enableButtons();
@@ -168,33 +169,21 @@ private:
     // makes it the current row.
     void redrawAround()
     {
-        if (m_area.eof())
-            m_area.goBottom();
-        if (m_area.eof()) {
-            m_browse->refresh();
-        } else {
-            const std::uint32_t recno = m_area.recno();
-            m_browse->model().anchorAt(recno);
-            m_area.goTo(recno);
-            m_browse->refreshCurrent();
-        }
+        m_browse->refreshCurrent();
         enableButtons();
     }
 
     void retitle() { m_dialog.setWindowTitle(kit::toQt(masterTitle(m_spec))); }
 
+    // The buttons that act on the current record work while the grid shows one.
     void enableButtons()
     {
-        const std::uint32_t recno = m_area.recno();
-        m_area.goTop();
-        const bool any = !m_area.eof();
-        m_area.goTo(recno);
         std::vector<int> ids{kModify, kDelete, printButton()};
         if (m_spec.extra)
             ids.push_back(extraButton());
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))
-                button->setEnabled(any);
+                button->setEnabled(!m_browse->eof());
     }
 
     const MasterListSpec& m_spec;
