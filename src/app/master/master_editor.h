@@ -51,7 +51,7 @@ struct MasterEditorSpec {
     std::function<void(dbf::workspace::WorkArea&, MasterRecord&, bool isNew)> beforeWrite{};
 };
 
-// The working copies of the spec's fields: blanks and defaults (add) or the current record.
+// The working copies of the editor's fields: blanks and defaults (add) or the current record.
 MasterRecord workingCopies(const MasterEditorSpec& spec, dbf::workspace::WorkArea* current);
 
 // Runs the editor on the current work area (the shown table): in modify mode at end of file it

@@ -190,9 +190,7 @@ void DBCOMBO(const ComboArgs& args)
     bool accepted = false;
     {
         ButtonLock lock(args.button);
-        const data::ComboTable table({args.table, args.indexFile, args.scope, args.conditionText, args.keyExpression,
-                                      args.unique, args.fieldName},
-                                     old);
+        const data::ComboTable table(args.source, old);
         g_listed = &table;
         accepted = runList(args, table, geometry);
         g_listed = nullptr;

@@ -2,6 +2,8 @@
 // DBCOMBO: the drop-down list of a master table under a name field of a document.
 #pragma once
 
+#include "data/views/combo_table.h"
+
 #include <QPoint>
 #include <QRect>
 #include <string>
@@ -30,13 +32,7 @@ struct ComboPlace {
 [[nodiscard]] QRect comboGeometry(const ComboPlace& place);
 
 struct ComboArgs {
-    std::string table;          // table name (as DBOPEN takes it)
-    std::string indexFile;      // opened with ORDADD; empty: natural order
-    std::string scope;          // top and bottom scope of the order; empty: none
-    std::string conditionText;  // a view over the records satisfying it; empty: every record
-    std::string keyExpression;  // key of that view
-    bool unique = false;        // unique keys in that view
-    std::string fieldName;      // the field listed
+    data::ComboSource source;   // the table, order, scope, view and field listed
     Control* field = nullptr;   // the entry field the list fills
     QWidget* button = nullptr;  // the drop-down button, disabled while the list is open
     int rows = 9;

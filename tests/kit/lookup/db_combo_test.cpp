@@ -62,7 +62,7 @@ protected:
     // if act left it open.
     void run(const std::string& name, const std::function<void(QTableView&)>& act)
     {
-        run(name, {.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME"}, act);
+        run(name, {.source = {.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME"}}, act);
     }
     void run(const std::string& name, ComboArgs args, const std::function<void(QTableView&)>& act)
     {
@@ -134,8 +134,8 @@ TEST_F(Combo, ListOverAUniqueViewShowsEachProductOnceAndDeletesTheView)
     make("LISTFOR", {"FORNITORE", "NOME"}, {{"1", "Vite"}, {"2", "VITE"}, {"2", "Dado"}, {"3", "Bullone"}}, {});
     workspace().select(1);
     std::vector<std::string> seen;
-    run("", {.table = "LISTFOR", .conditionText = "FORNITORE <> '3'", .keyExpression = "UPPER( FIELD -> nome )",
-             .unique = true, .fieldName = "NOME"},
+    run("", {.source = {.table = "LISTFOR", .conditionText = "FORNITORE <> '3'",
+                        .keyExpression = "UPPER( FIELD -> nome )", .unique = true, .fieldName = "NOME"}},
         [&](QTableView& view) {
             EXPECT_EQ(view.model()->rowCount(), 2);
             seen.push_back(name());
