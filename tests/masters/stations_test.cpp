@@ -3,8 +3,8 @@
 #include "core/ansi.h"
 #include "data/schema/schema_names.h"
 #include "masters/master_folder.h"
+#include "support/child_process.h"
 
-#include <QProcess>
 #include <fstream>
 #include <set>
 
@@ -13,41 +13,11 @@ namespace {
 
 using namespace bora::masters::test;
 
-// A station process started in the data folder; killed if still running at the end.
-class Station {
+// A products_station process started in the data folder.
+class Station : public bora::test::ChildProcess {
 public:
-    explicit Station(const QStringList& arguments)
-    {
-        m_process.setProgram(BORA_PRODUCTS_STATION);
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Station()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool ready()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(20000))
-                return false;
-        return m_process.readLine().trimmed() == "ready";
-    }
-    QStringList finish()
-    {
-        if (!m_process.waitForFinished(90000) || m_process.exitCode() != 0) {
-            ADD_FAILURE() << "station exit " << m_process.exitCode() << ": "
-                          << m_process.readAllStandardError().toStdString();
-            return {};
-        }
-        return QString::fromLatin1(m_process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QProcess m_process;
+    explicit Station(const QStringList& arguments) : ChildProcess(BORA_PRODUCTS_STATION, arguments) {}
+    QStringList finish() { return ChildProcess::finish(90000); }
 };
 
 using ProductStations = MasterFolder;
