@@ -12,6 +12,10 @@
 #   JOBS             parallel build jobs inside the root (default 2)
 #   LIMIT            time limit of the test command, as for timeout(1) (default 3h)
 #   KEEP=1           keep the root afterwards (default: removed)
+#   CCACHE_HOST_DIR  a compiler cache folder of the host to lend to the root (default: none).
+#                    ccache is then installed in the root after the README command's own
+#                    packages would be, and objects are compared by compiler content; only the
+#                    compile time changes, never the install list that is being checked.
 # The whole output goes to <work-folder>/check.log as well. Exit status: that of the test
 # command (124 when the time limit ended it), 2 for a wrong start, 3 when the root could not
 # be made (the archive could not be reached, for instance).
@@ -89,11 +93,20 @@ mount_in -t devpts -o newinstance,ptmxmode=0666 devpts /dev/pts
 ln -s pts/ptmx "$root/dev/ptmx"
 mount_in -t tmpfs -o mode=1777 tmpfs /dev/shm
 
+cache_env=()
+if [ -n "${CCACHE_HOST_DIR:-}" ]; then
+  mount_in --bind "$CCACHE_HOST_DIR" /var/cache/bora-ccache
+  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    bash -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends ccache' >/dev/null
+  cache_env=(CCACHE_DIR=/var/cache/bora-ccache CCACHE_BASEDIR=/root/bora CCACHE_NOHASHDIR=1
+    CCACHE_COMPILERCHECK=content CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 echo "== $(date -u '+%F %T') README test command: scripts/test.sh (limit $limit, $jobs jobs)"
 status=0
 timeout --kill-after=60 "$limit" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" \
+  CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" "${cache_env[@]}" \
   bash -c 'cd /root/bora && scripts/test.sh' || status=$?
 echo "== $(date -u '+%F %T') scripts/test.sh ended with status $status"
 exit "$status"
