@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QUiLoader>
 
@@ -50,7 +51,8 @@ private:
     bool m_topBuilt = false;
 };
 
-// Puts the bitmap named by each control's "bitmap" property on it (labels and buttons).
+// Puts the bitmap named by each control's "bitmap" property on it (labels and buttons); a button's
+// "bitmapDisabled" names the bitmap it shows while disabled.
 void applyBitmaps(QDialog& dialog)
 {
     const auto children = dialog.findChildren<QWidget*>();
@@ -61,8 +63,14 @@ void applyBitmaps(QDialog& dialog)
         const QPixmap pixmap = bitmapResource(name);
         if (auto* label = qobject_cast<QLabel*>(child))
             label->setPixmap(pixmap);
-        else if (auto* button = qobject_cast<QAbstractButton*>(child))
-            button->setIcon(pixmap), button->setIconSize(pixmap.size());
+        else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+            QIcon icon(pixmap);
+            const QString disabled = child->property("bitmapDisabled").toString();
+            if (!disabled.isEmpty())
+                icon.addPixmap(bitmapResource(disabled), QIcon::Disabled);
+            button->setIcon(icon);
+            button->setIconSize(pixmap.size());
+        }
     }
 }
 
