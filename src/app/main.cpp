@@ -12,6 +12,7 @@
 #include "common/lookups/expression_functions.h"
 #include "kit/messages/popmsg_user_interface.h"
 #include "kit/print/printer_setup.h"
+#include "masters/agents/agents.h"
 #include "masters/carriers/carriers.h"
 #include "masters/products/products.h"
 #include "masters/services/services.h"
@@ -58,6 +59,7 @@ void registerActions()
     bora::masters::products::registerProductsAction();
     bora::masters::services::registerServicesAction();
     bora::masters::carriers::registerCarriersAction();
+    bora::masters::agents::registerAgentsAction();
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// Gathering the commission statement from the customer invoices and credit notes.
+#include "masters/agents/commission_statement.h"
+
+#include "common/lookups/agent_commission.h"
+#include "common/lookups/lookup_support.h"
+#include "common/lookups/master_lookups.h"
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/schema/schema_names.h"
+#include "dbf/workspace/area_guard.h"
+
+#include <algorithm>
+
+namespace bora::masters::agents {
+namespace {
+
+namespace fields = data::fields;
+namespace tables = data::tables;
+namespace indexes = data::indexes;
+using common::lookup::dateOf;
+using common::lookup::numberOf;
+using common::lookup::textOf;
+using dbf::workspace::WorkArea;
+
+// The document tables of one statement, each open under its own name with its index; closed
+// last first on every way out.
+class DocumentTables {
+public:
+    DocumentTables() = default;
+    DocumentTables(const DocumentTables&) = delete;
+    DocumentTables& operator=(const DocumentTables&) = delete;
+    ~DocumentTables()
+    {
+        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+            try {
+                data::DBCLOSE(*it);
+            } catch (...) {
+                // An error that unwinds is the one reported; a close error after it tells nothing new.
+            }
+        }
+    }
+    WorkArea& open(std::string_view table, std::string_view index)
+    {
+        data::DBOPEN(true, "", std::string(table), std::string(table));
+        m_open.emplace_back(table);
+        data::ORDADD(std::string(index));
+        return data::workspace().currentArea();
+    }
+    void close(std::string_view table)
+    {
+        const auto it = std::find(m_open.begin(), m_open.end(), table);
+        if (it == m_open.end())
+            return;
+        m_open.erase(it);
+        data::DBCLOSE(std::string(table));
+    }
+
+private:
+    std::vector<std::string> m_open;
+};
+
+struct Range {
+    bora::Date from;
+    bora::Date to;
+    bool holds(const bora::Date& date) const
+    {
+        return (from.isEmpty() || from <= date) && (to.isEmpty() || date <= to);
+    }
+};
+
+// One entry per document of the header table (current order) within the range whose commission
+// is above 0.
+template <typename Base>
+void addEntries(WorkArea& headers, const Range& range, double percent, std::string_view reason, bool credit,
+                Base base, std::vector<StatementEntry>& entries)
+{
+    const int codeAt = *headers.fieldIndex(fields::CODICE);
+    const int dateAt = *headers.fieldIndex(fields::DATA);
+    const int numberAt = *headers.fieldIndex(fields::NUMERO);
+    const int customerAt = *headers.fieldIndex(fields::CLIENTE);
+    for (headers.goTop(); !headers.eof(); headers.skip(1)) {
+        const bora::Date date = dateOf(headers.fieldValue(dateAt));
+        if (!range.holds(date))
+            continue;
+        const double commission = base(textOf(headers.fieldValue(codeAt))) * percent / 100.0;
+        if (!(commission > 0))
+            continue;
+        StatementEntry entry{date, std::string(reason), numberOf(headers.fieldValue(numberAt)),
+                             common::lookup::trimRight(textOf(headers.fieldValue(customerAt))), 0, 0};
+        (credit ? entry.out : entry.in) = commission;
+        entries.push_back(std::move(entry));
+    }
+}
+
+} // namespace
+
+std::vector<StatementEntry> statementEntries(std::string_view agent, bora::Date from, bora::Date to)
+{
+    std::vector<StatementEntry> entries;
+    // The percentage is the same for every document; without one nothing is earned.
+    const double percent = common::PROVAGEN(agent);
+    if (!(percent > 0))
+        return entries;
+    const Range range{from, to};
+    dbf::workspace::AreaGuard remember(data::workspace());
+    DocumentTables opened;
+    opened.open(tables::FATTCLID, indexes::FATTCLID);
+    opened.open(tables::NOTECLID, indexes::NOTECLID);
+    WorkArea& invoices = opened.open(tables::FATTCLI, indexes::FATTCLI);
+    addEntries(invoices, range, percent, kInvoiceReason, false,
+               [agent](const std::string& code) { return common::IMPOFATCAGE(code, agent); }, entries);
+    opened.close(tables::FATTCLI);
+    WorkArea& notes = opened.open(tables::NOTECLI, indexes::NOTECLI);
+    addEntries(notes, range, percent, kCreditNoteReason, true,
+               [agent](const std::string& code) { return common::IMPONOTCAGE(code, agent); }, entries);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const StatementEntry& a, const StatementEntry& b) { return a.date < b.date; });
+    return entries;
+}
+
+} // namespace bora::masters::agents
