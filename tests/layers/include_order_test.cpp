@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Dependencies point one way: core <- dbf <- data <- common <- kit <- print <- app <- modules.
+// Dependencies point one way: core <- dbf <- data <- common <- documents <- kit <- print <- app <- modules.
 #include "layers/layer_rules.h"
 
 #include <cstdlib>
@@ -60,10 +60,14 @@ TEST(includeFaults, EachRuleCatchesItsFault)
         {"sales/invoices/x.cpp", "#include \"purchases/orders/y.h\"", true},
         {"app/main_window.cpp", "#include \"utils/parameters/parameters.h\"", true},
         {"newfolder/x.cpp", "#include \"core/value.h\"", true},
+        {"documents/x.cpp", "#include \"kit/messages/popmsg.h\"", true},
+        {"documents/x.cpp", "#include <QDialog>", true},
+        {"common/lookups/x.cpp", "#include \"documents/numbering.h\"", true},
         {"data/access/table_access.cpp", "#include \"core/error_handling.h\"\n#include \"dbf/workspace/work_area.h\"\n"
                                          "#include <QDate>\n#include \"table_access.h\"", false},
         {"kit/browse/x.cpp", "#include <QTableView>\n#include \"data/views/key_search.h\"", false},
         {"app/main.cpp", "#include \"utils/parameters/parameters.h\"", false},
+        {"sales/orders/x.cpp", "#include \"documents/numbering.h\"\n#include \"common/lookups/date_sequence.h\"", false},
         {"sales/invoices/x.cpp", "#include \"sales/orders/y.h\"\n#include \"app/dialog/editor.h\"", false},
         {"data/x.cpp", "// #include \"kit/messages/popmsg.h\" is not an include line", false},
     };

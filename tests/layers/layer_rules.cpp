@@ -9,8 +9,8 @@
 namespace bora::test {
 namespace {
 
-constexpr int kModules = 7;
-constexpr int kMain = 8;
+constexpr int kModules = 8;
+constexpr int kMain = 9;
 
 std::string topFolder(const std::string& path)
 {
@@ -20,7 +20,7 @@ std::string topFolder(const std::string& path)
 std::optional<int> folderRank(const std::string& folder)
 {
     static const std::map<std::string, int> ranks = {
-        {"core", 0}, {"dbf", 1}, {"data", 2}, {"common", 3}, {"kit", 4}, {"print", 5}, {"app", 6},
+        {"core", 0}, {"dbf", 1}, {"data", 2}, {"common", 3}, {"documents", 4}, {"kit", 5}, {"print", 6}, {"app", 7},
         {"masters", kModules}, {"sales", kModules}, {"purchases", kModules}, {"journal", kModules},
         {"utils", kModules}};
     const auto found = ranks.find(folder);

@@ -9,8 +9,8 @@
 
 namespace bora::test {
 
-// The rank of a top folder of src/: core 0, dbf 1, data 2, common 3, kit 4, print 5, app 6, the
-// modules 7; src/app/main.cpp, which starts the modules, ranks above them. Nothing for a folder
+// The rank of a top folder of src/: core 0, dbf 1, data 2, common 3, documents 4, kit 5, print 6,
+// app 7, the modules 8; src/app/main.cpp, which starts the modules, ranks above them. Nothing for a folder
 // the order does not know.
 [[nodiscard]] std::optional<int> layerRank(const std::string& sourcePath);
 

@@ -120,11 +120,11 @@ bool logicalOf(const Value& value)
     return value.isLogical() && value.logical();
 }
 
-TemporaryTable::TemporaryTable(std::string_view table, std::string_view index)
+TemporaryTable::TemporaryTable(std::string_view table, std::string_view index, std::string_view alias)
     : m_previousArea(data::workspace().currentNumber())
 {
     try {
-        m_alias = data::GETNEWALIAS();
+        m_alias = alias.empty() ? data::GETNEWALIAS() : std::string(alias);
         data::DBOPEN(true, "", std::string(table), m_alias, true, false);
         m_open = true;
         if (!index.empty())

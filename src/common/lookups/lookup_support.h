@@ -62,13 +62,14 @@ double numberOf(const bora::Value& value);
 bora::Date dateOf(const bora::Value& value);
 bool logicalOf(const bora::Value& value);
 
-// A table opened shared in the lowest free work area under a fresh alias, optionally with one
-// index file controlling, and closed again (with its locks) when the object goes. The current
+// A table opened shared in the lowest free work area under alias (empty: a fresh one from
+// GETNEWALIAS), optionally with one index file controlling, and closed again (with its locks)
+// when the object goes. The current
 // work area is remembered at construction and selected again at destruction, also when an
 // exception passes; while the object lives the table's area is current.
 class TemporaryTable {
 public:
-    TemporaryTable(std::string_view table, std::string_view index = {});
+    TemporaryTable(std::string_view table, std::string_view index = {}, std::string_view alias = {});
     ~TemporaryTable();
     TemporaryTable(const TemporaryTable&) = delete;
     TemporaryTable& operator=(const TemporaryTable&) = delete;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The start-up clean-up of temporary files and the reading of BORA.INI.
-#include "app/startup/bora_ini.h"
+// The start-up clean-up of temporary files.
 #include "app/startup/cleanup.h"
 #include "data/fs/file_system.h"
 
@@ -90,19 +89,6 @@ TEST(temporaryFolder, TakesTmpdirOrTmp)
     EXPECT_EQ(temporaryFolder(), "/tmp");
     if (saved)
         setenv("TMPDIR", keep.c_str(), 1);
-}
-
-TEST(firstNumberOfYear, ReadsParametriWithDefaultOne)
-{
-    QTemporaryDir dir;
-    const std::string ini = dir.filePath("BORA.INI").toStdString();
-    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 1); // no file
-    std::ofstream(ini) << "[PARAMETRI]\nfattcli1=25\nOrdiFor1=300\n[Altro]\nDDTCli1=9\n";
-    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 25);
-    EXPECT_EQ(firstNumberOfYear(kOrdiFor1, ini), 300);
-    EXPECT_EQ(firstNumberOfYear(kDDTCli1, ini), 1); // only in another section
-    EXPECT_EQ(firstNumberOfYear(kNoteCli1, ini), 1);
-    EXPECT_EQ(firstNumberOfYear(kOrdiCli1, ini), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading INI files with the private-profile rules.
 #include "data/fs/private_profile.h"
+#include "data/fs/bora_ini.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -61,6 +62,19 @@ TEST(PrivateProfile, ReadsFilesAndToleratesMissingOnes)
     EXPECT_EQ(GETPVPROFSECTIONNAMES(file), (Names{"Parametri", "Altro", "parametri"}));
     EXPECT_EQ(GETPVPROFSECTION("altro", file), Names{"Chiave"});
     EXPECT_EQ(GETPVPROFSECTIONNAMES(dir.filePath("NONE.INI").toStdString()), Names{});
+}
+
+TEST(firstNumberOfYear, ReadsParametriWithDefaultOne)
+{
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("BORA.INI").toStdString();
+    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 1); // no file
+    std::ofstream(ini) << "[PARAMETRI]\nfattcli1=25\nOrdiFor1=300\n[Altro]\nDDTCli1=9\n";
+    EXPECT_EQ(firstNumberOfYear(kFattCli1, ini), 25);
+    EXPECT_EQ(firstNumberOfYear(kOrdiFor1, ini), 300);
+    EXPECT_EQ(firstNumberOfYear(kDDTCli1, ini), 1); // only in another section
+    EXPECT_EQ(firstNumberOfYear(kNoteCli1, ini), 1);
+    EXPECT_EQ(firstNumberOfYear(kOrdiCli1, ini), 1);
 }
 
 } // namespace

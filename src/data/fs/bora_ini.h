@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace bora::app::startup {
+namespace bora::data::fs {
 
 inline constexpr std::string_view kIniFile = "BORA.INI";
 inline constexpr std::string_view kIniSection = "Parametri";
@@ -21,4 +21,4 @@ inline constexpr std::string_view kOrdiFor1 = "OrdiFor1";
 // default); 1 when the file, the section or the key is missing.
 [[nodiscard]] int firstNumberOfYear(std::string_view key, const std::string& iniFile = std::string(kIniFile));
 
-} // namespace bora::app::startup
+} // namespace bora::data::fs

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Reads the keys of BORA.INI with their defaults.
-#include "app/startup/bora_ini.h"
+#include "data/fs/bora_ini.h"
 
 #include "data/fs/private_profile.h"
 
-namespace bora::app::startup {
+namespace bora::data::fs {
 
 int firstNumberOfYear(std::string_view key, const std::string& iniFile)
 {
-    return data::fs::PrivateProfile::load(iniFile).intValue(kIniSection, key, 1);
+    return PrivateProfile::load(iniFile).intValue(kIniSection, key, 1);
 }
 
-} // namespace bora::app::startup
+} // namespace bora::data::fs

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// PROSNUM: the next free number of a document series in a calendar year.
+#include "documents/numbering.h"
+
+#include "common/lookups/lookup_support.h"
+#include "data/access/current_workspace.h"
+#include "data/access/table_access.h"
+#include "data/fs/bora_ini.h"
+#include "dbf/workspace/workspace.h"
+
+#include <cstdio>
+
+namespace bora::documents {
+
+namespace fields = data::fields;
+using common::lookup::TemporaryTable;
+
+namespace {
+
+constexpr std::string_view kNumberingAlias = "PROSNUM";
+
+// The year as the year-and-number key begins: STR( YEAR( data ), 4 ).
+std::string yearKey(int year)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%4d", year);
+    return text;
+}
+
+// The highest committed number of the year; 0 when the year has no numbered document.
+int lastNumber(const DocumentKind& kind, int year)
+{
+    TemporaryTable copy(kind.headerTable, kind.headerIndexes.front(), kNumberingAlias);
+    dbf::workspace::WorkArea& area = copy.area();
+    common::lookup::restrictToKey(area, yearKey(year));
+    area.goBottom();
+    // Stepping back from the last key: records appended elsewhere and still waiting for their
+    // number hold 0 and are passed over.
+    while (!area.eof()) {
+        const int number = static_cast<int>(common::lookup::numberOf(area.fieldValue(fields::NUMERO)));
+        if (number != 0)
+            return number;
+        area.skip(-1);
+        if (area.bof())
+            break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock)
+{
+    dbf::workspace::WorkArea& header = data::workspace().currentArea();
+    if (lock)
+        data::DBLOCK(false);
+    const int last = lastNumber(kind, date.year());
+    const int next = last != 0 ? last + 1 : data::fs::firstNumberOfYear(kind.firstNumberKey);
+    if (lock)
+        data::DBLOCK(true);
+    else
+        header.unlockAll();
+    return next;
+}
+
+} // namespace bora::documents

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// A data folder for the document tests: every table of the archive, the header list open as the
+// document list opens it, a person whose answers the test gives, and checks of the indexes.
+#include "documents/document_folder.h"
+
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/schema.h"
+#include "dbf/cdx/index_agreement.h"
+#include "dbf/cdx/order_set.h"
+#include "dbf/workspace/deleted_switch.h"
+#include "dbf/workspace/workspace.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace bora::documents::test {
+
+void DocumentFolder::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    dbf::workspace::setDeletedHidden(true);
+    m_previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path().toStdString());
+    data::installUserInterface(&m_user);
+    ASSERT_TRUE(data::CREATEDB(data::kTables));
+    put(data::tables::PARAMETRI, {{{"MITTENTE", bora::Value("Ditta")}, {"ALIQIVA", bora::Value(22.0)}}});
+}
+
+void DocumentFolder::TearDown()
+{
+    data::CLOSEALL();
+    data::installUserInterface(nullptr);
+    std::filesystem::current_path(m_previous);
+}
+
+void DocumentFolder::openTable(std::string_view table)
+{
+    data::DBOPEN(true, "", std::string(table));
+    for (const data::IndexSpec& index : data::findTable(table)->indexes)
+        data::ORDADD(std::string(index.name));
+}
+
+void DocumentFolder::put(std::string_view table, const std::vector<Record>& rows)
+{
+    dbf::workspace::Workspace other;
+    auto& area = other.open(data::tableFileName(table));
+    dbf::cdx::OrderSet orders(other, area);  // keeps the index files up to date
+    for (const data::IndexSpec& index : data::findTable(table)->indexes)
+        orders.add(data::indexFileName(index.name));
+    const bool coded = area.fieldIndex("CODICE").has_value();
+    std::uint32_t code = area.recordCount();
+    for (const auto& row : rows) {
+        ASSERT_TRUE(area.lockFile());
+        area.append();
+        if (coded) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%10u", ++code);
+            area.putField("CODICE", bora::Value(std::string(text)));
+        }
+        for (const auto& [field, value] : row)
+            area.putField(field, value);
+        area.commit();
+        area.unlockAll();
+    }
+    other.closeAll();
+}
+
+std::vector<std::map<std::string, std::string>> DocumentFolder::records(std::string_view table)
+{
+    dbf::workspace::Workspace other;
+    auto& area = other.open(data::tableFileName(table));
+    std::vector<std::map<std::string, std::string>> result;
+    for (area.goTop(); !area.eof(); area.skip(1)) {
+        std::map<std::string, std::string> row;
+        for (int i = 0; i < area.fieldCount(); ++i) {
+            const bora::Value v = area.fieldValue(i);
+            std::string text;
+            if (v.isText()) {
+                text = v.text().substr(0, v.text().find_last_not_of(' ') + 1);
+            } else if (v.isNumber()) {
+                char buffer[64];
+                const double n = v.number();
+                std::snprintf(buffer, sizeof buffer, n == std::floor(n) ? "%.0f" : "%.2f", n);
+                text = buffer;
+            } else if (v.isDate()) {
+                text = v.date().isEmpty() ? "" : v.date().toText();
+            } else if (v.isLogical()) {
+                text = v.logical() ? "T" : "F";
+            }
+            row[area.field(i).name] = text;
+        }
+        result.push_back(row);
+    }
+    return result;
+}
+
+namespace {
+
+std::vector<std::uint32_t> walk(dbf::workspace::WorkArea& area)
+{
+    std::vector<std::uint32_t> recnos;
+    for (area.goTop(); !area.eof(); area.skip(1))
+        recnos.push_back(area.recno());
+    return recnos;
+}
+
+} // namespace
+
+void expectIndexesEqualTable(std::string_view table)
+{
+    for (const data::IndexSpec& index : data::findTable(table)->indexes) {
+        SCOPED_TRACE(std::string(index.name));
+        const std::string file = data::indexFileName(index.name);
+        EXPECT_TRUE(dbf::cdx::indexAgreesWithTable(file, data::tableFileName(table)));
+        dbf::workspace::Workspace maintained;
+        auto& live = maintained.open(data::tableFileName(table));
+        dbf::cdx::OrderSet liveOrders(maintained, live);
+        liveOrders.add(file);
+        dbf::workspace::Workspace rebuilt;
+        auto& fresh = rebuilt.open(data::tableFileName(table));
+        dbf::cdx::OrderSet freshOrders(rebuilt, fresh);
+        freshOrders.create("CHECK.NTX", std::string(index.key), std::string(index.condition));
+        EXPECT_EQ(walk(live), walk(fresh));
+        freshOrders.clear();
+        std::filesystem::remove("CHECK.NTX");
+    }
+}
+
+bora::Date day(int d, int m, int y)
+{
+    return bora::Date::fromYmd(y, m, d).value();
+}
+
+} // namespace bora::documents::test
