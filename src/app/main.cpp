@@ -14,6 +14,7 @@
 #include "kit/print/printer_setup.h"
 #include "masters/agents/agents.h"
 #include "masters/carriers/carriers.h"
+#include "masters/customers/customers.h"
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "utils/backup/backup.h"
@@ -60,6 +61,7 @@ void registerActions()
     bora::masters::services::registerServicesAction();
     bora::masters::carriers::registerCarriersAction();
     bora::masters::agents::registerAgentsAction();
+    bora::masters::customers::registerCustomersAction();
 }
 
 } // namespace

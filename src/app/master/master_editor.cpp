@@ -57,6 +57,12 @@ void bindControls(kit::Dialog& dialog, std::span<const EditorField> fields, Mast
             spec.valid = [rule = f.valid](kit::Control& c) { return rule(c.value()); };
         if (f.disabled)
             spec.when = [] { return false; };
+        spec.readOnly = f.readOnly;
+        if (f.changed)
+            spec.change = [&dialog, &copies, changed = f.changed](kit::Control&) {
+                changed(copies);
+                REFRESHALL(dialog);
+            };
         if (!f.fillsWhenEmpty.empty()) {
             spec.lostFocus = [&dialog, &copies, from = f.field, to = f.fillsWhenEmpty](kit::Control&) {
                 if (!copies[to].isEmpty())
@@ -146,6 +152,10 @@ bool saveMasterRecord(const MasterEditorSpec& spec, MasterRecord& copies, bool a
         data::DBLOCK(false);
         if (!add)
             area.goTo(recno);  // read afresh under the lock
+        if (spec.precondition && !spec.precondition()) {
+            area.unlockAll();
+            interruptOperation();
+        }
         if (nameIsNew(spec, copies, area, add)) {
             if (const DuplicateCheck* duplicate = duplicateOf(spec, copies)) {
                 area.unlockAll();

@@ -24,10 +24,13 @@ struct EditorField {
     std::string_view picture{};                  // entry and display mask
     common::FieldRule valid = nullptr;           // checked on "Conferma"
     bool disabled = false;                       // shown only
+    bool readOnly = false;                       // set by the program only, never typed
     std::vector<std::string> (*choices)() = nullptr; // entries of a drop-down list
     // On leaving the control: an empty field of this name receives this one's value without
     // leading and trailing blanks.
     std::string_view fillsWhenEmpty{};
+    // When the person changes the value: the copies it sets in turn (the dialog is redisplayed).
+    void (*changed)(MasterRecord& copies) = nullptr;
 };
 
 // A key that must not exist yet: prefix + the name padded to its width, and the message
@@ -43,6 +46,9 @@ struct MasterEditorSpec {
     std::span<const EditorField> fields;    // every copy is written on save
     std::string_view nameField;             // the unique name, compared without case
     std::vector<DuplicateCheck> duplicates{}; // in the order they are checked
+    // Checked first under the table lock: false refuses the save (the check has shown why), as
+    // when the record that owns the edited one has gone meanwhile.
+    std::function<bool()> precondition{};
     // Values of a new record beyond the blanks ("Pz", the default VAT rate).
     std::function<void(MasterRecord&)> defaults{};
     // Runs under the locks just before the copies are written, with the record as stored (a
@@ -60,7 +66,7 @@ MasterRecord workingCopies(const MasterEditorSpec& spec, dbf::workspace::WorkAre
 // the copies as the user left them. True when a record was written; the area is then on it.
 bool runMasterEditor(const MasterEditorSpec& spec, bool add, QWidget* parent = nullptr);
 
-// The save steps on the current work area: drive checks; table lock; the duplicate checks
+// The save steps on the current work area: drive checks; table lock; the precondition; the duplicate checks
 // (when adding, or when the upper-cased name differs from the one now stored); append with
 // CODICE = NEXTCODE, or record lock and undelete of record recno; beforeWrite; every copy
 // written; commit, re-read and unlock. A refusal (drive, duplicate: its message shown) or an

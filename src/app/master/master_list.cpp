@@ -78,7 +78,7 @@ public:
         m_search = std::make_unique<kit::TWBrowseSearch>(*m_browse, area);
         data::KEYSEARCH();
         m_browse->onKey = [this](char typed) {
-            guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), std::string(m_spec.scope)); });
+            guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), m_spec.scope); });
             return true;
         };
         m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
@@ -201,7 +201,7 @@ void showWindow(const MasterListSpec& spec, QWidget* parent)
         tables.open(lookup);
     WorkArea& area = tables.open(spec.shown);
     if (!spec.scope.empty()) {
-        const bora::Value scope{std::string(spec.scope)};
+        const bora::Value scope{spec.scope};
         data::orderSet(area).setScope(scope, scope);
     }
     area.goTop();
@@ -218,6 +218,8 @@ void showWindow(const MasterListSpec& spec, QWidget* parent)
 
 std::string masterTitle(const MasterListSpec& spec)
 {
+    if (spec.counts == TitleCounts::None)
+        return bora::ansi(spec.label);
     WorkArea& area = data::workspace().currentArea();
     const std::uint64_t visible = visibleCount(area);
     std::string title = bora::ansi(spec.label) + std::to_string(visible);

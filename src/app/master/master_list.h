@@ -29,17 +29,18 @@ struct OpenedTable {
 enum class TitleCounts {
     VisibleOfTotal,  // "<label>n di m": visible keys (scope and view), then TOTREC
     VisibleOnly,     // "<label>n"
+    None,            // "<label>" alone
 };
 
 struct MasterListSpec {
     QString resource;               // dialog template: grid 101, buttons from 201
-    std::string_view label;         // title start, "Magazzino - " (UTF-8 source text)
+    std::string label;              // title start, "Magazzino - " (UTF-8 text)
     TitleCounts counts = TitleCounts::VisibleOfTotal;
     std::vector<OpenedTable> lookups{}; // opened first, for the editor's lookups
     OpenedTable shown;              // opened last: the current table while the window is open
     // Scope of the first order from key to key (products "P"); typed characters are sought
     // with it in front, so that typing a name finds it inside the scope.
-    std::string_view scope{};
+    std::string scope{};
     std::span<const kit::BrowseColumn> columns;
     // The editor: add or modify the current record; true when it wrote.
     std::function<bool(bool add, QWidget* parent)> edit;
@@ -62,7 +63,7 @@ struct MasterListSpec {
 // area selected again.
 void runMasterList(const MasterListSpec& spec, QWidget* parent = nullptr);
 
-// The title of the current work area for spec: label, visible count[, " di ", TOTREC].
+// The title of the current work area for spec: label[, visible count[, " di ", TOTREC]].
 [[nodiscard]] std::string masterTitle(const MasterListSpec& spec);
 
 } // namespace bora::app

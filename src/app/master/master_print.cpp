@@ -15,8 +15,10 @@ void printList(const ListPrintSpec& spec, bool preview)
         std::vector<std::string> pictures;
         if (!column.picture.empty())
             pictures.emplace_back(column.picture);
-        report->AddColumn({[title = bora::ansi(column.title)] { return bora::Value(title); }},
-                          {[field] { return data::workspace().currentArea().fieldValue(field); }},
+        print::ValueBlock line = [field] { return data::workspace().currentArea().fieldValue(field); };
+        if (column.computed)
+            line = column.computed;
+        report->AddColumn({[title = bora::ansi(column.title)] { return bora::Value(title); }}, {std::move(line)},
                           std::move(pictures), column.width, false, std::string(column.align));
     }
     report->Activate(spec.events ? spec.events(*report) : print::ReportEvents{});

@@ -21,11 +21,13 @@ struct PrintColumn {
     std::string_view picture{};
     std::optional<int> width{};
     std::string_view align = "LEFT";
+    // A value worked out from the current record in place of the field's ("X" for a service).
+    bora::Value (*computed)() = nullptr;
 };
 
 struct ListPrintSpec {
     std::string_view document;  // report name (UTF-8 source text)
-    std::string_view header;    // header text (UTF-8 source text)
+    std::string header;         // header text (UTF-8 text)
     std::span<const PrintColumn> columns;
     // The module's additions (running values, a closing line), given the report.
     std::function<print::ReportEvents(print::TReport&)> events{};

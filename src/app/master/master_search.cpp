@@ -85,6 +85,16 @@ std::string containsCondition(const bora::Value& given, std::string_view lowerFi
     return quoted.text() + " $ UPPER( FIELD -> " + std::string(lowerField) + " )";
 }
 
+std::string ownsRowCondition(const bora::Value& given, std::string_view function, int width)
+{
+    std::string name = given.isText() ? given.text() : std::string();
+    if (name.find_first_not_of(' ') == std::string::npos)
+        return {};
+    name.resize(static_cast<std::size_t>(width), ' ');
+    const bora::Value quoted = common::MKSTR(bora::Value(name));
+    return std::string(function) + "( FIELD -> codice, " + quoted.text() + " )";
+}
+
 bool runSearch(const SearchSpec& spec, QWidget* parent)
 {
     std::vector<bora::Value> given;

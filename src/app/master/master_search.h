@@ -40,6 +40,11 @@ struct SearchSpec {
 // and quoted by MKSTR, then " $ UPPER( FIELD -> <field> )"; "" for an empty text.
 [[nodiscard]] std::string containsCondition(const bora::Value& given, std::string_view lowerField);
 
+// The condition text of a criterion that names a row the record owns (a product of its price
+// list): "<function>( FIELD -> codice, " + the name padded with blanks to width and quoted by
+// MKSTR + " )"; "" for an empty name.
+[[nodiscard]] std::string ownsRowCondition(const bora::Value& given, std::string_view function, int width);
+
 // RICERCA on the current work area: shows the dialog; "&Tutti" removes the view, "&Annulla"
 // changes nothing, "&Conferma" with at least one criterion replaces the view by the one of the
 // condition (its text followed by " .and. !Deleted() "). An error while the view is built has

@@ -27,6 +27,11 @@ bool isItemName(const bora::Value& value)
     return !value.isEmpty() && !textOf(value).starts_with("---");
 }
 
+bool isNotHeading(const bora::Value& value)
+{
+    return !textOf(value).starts_with("---");
+}
+
 bool isEmptyOrEmail(const bora::Value& value)
 {
     return value.isEmpty() || ISEMAIL(textOf(value));

@@ -122,7 +122,7 @@ const app::MasterListSpec& listSpec()
         .resource = QStringLiteral("MAGAZZINO"),
         .label = "Magazzino - ",
         .shown = {data::tables::MAGAZZINO, {}, data::indexes::MAGAZZINO},
-        .scope = kProduct,
+        .scope = std::string(kProduct),
         .columns = kColumns,
         .edit = MAGAZZINO2,
         .search = app::SearchSpec{QStringLiteral("RMAGAZZINO"), kCriteria},

@@ -69,7 +69,7 @@ const app::MasterListSpec& listSpec()
         .resource = QStringLiteral("SERVIZI"),
         .label = "Servizi - ",
         .shown = {data::tables::MAGAZZINO, {}, data::indexes::MAGAZZINO},
-        .scope = kService,
+        .scope = std::string(kService),
         .columns = kColumns,
         .edit = SERVIZIO,
         .search = app::SearchSpec{QStringLiteral("RSERVIZI"), kCriteria},

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+// The customer window and the customers' price lists driven by a scripted user on real tables.
+#include "masters/customers/customers.h"
+
+#include "app/action_registry.h"
+#include "common/lookups/expression_functions.h"
+#include "core/ansi.h"
+#include "data/schema/schema_names.h"
+#include "kit/dialogs/dialog_template.h"
+#include "masters/master_folder.h"
+#include "print/support/pdf_words.h"
+#include "support/scripted_user.h"
+
+#include <QAction>
+#include <QPixmap>
+#include <QTableView>
+#include <QTest>
+
+namespace bora::masters::customers {
+namespace {
+
+using bora::test::pickEntry;
+using bora::test::press;
+using bora::test::qt;
+using bora::test::ScriptedUser;
+using bora::test::tick;
+using bora::test::typeInto;
+using namespace bora::masters::test;
+namespace tables = data::tables;
+
+const QMessageBox::StandardButton ok = QMessageBox::Ok;
+
+class Customers : public MasterFolder {
+protected:
+    void SetUp() override
+    {
+        MasterFolder::SetUp();
+        common::registerLookupFunctions();
+        put(tables::MAGAZZINO,
+            {{{"TIPO", bora::Value("P")}, {"PRODOTTO", bora::Value("Vite")}, {"DESCRIZ", bora::Value("Vite M3")},
+              {"UNITA", bora::Value("Pz")}, {"PREZZO", bora::Value(0.5)}, {"ALIQIVA", bora::Value(10.0)}},
+             {{"TIPO", bora::Value("P")}, {"PRODOTTO", bora::Value("Bullone")}, {"DESCRIZ", bora::Value("Bullone zincato")},
+              {"UNITA", bora::Value("Pz")}, {"PREZZO", bora::Value(0.2)}, {"ALIQIVA", bora::Value(10.0)}},
+             {{"TIPO", bora::Value("S")}, {"PRODOTTO", bora::Value("Montaggio")},
+              {"DESCRIZ", bora::Value("Montaggio in sede")}, {"UNITA", bora::Value("Hr")}, {"PREZZO", bora::Value(40.0)}}});
+    }
+    // Customers with the given names (codes 1, 2, ... in this order).
+    void customers(std::initializer_list<const char*> names)
+    {
+        std::vector<std::map<std::string, bora::Value>> rows;
+        for (const char* name : names)
+            rows.push_back({{"CLIENTE", bora::Value(name)}, {"CITTA", bora::Value("Parma")}});
+        put(tables::CLIENTI, rows);
+    }
+    // A price-list row of the customer with code (1-based) for a product.
+    void row(int code, const char* product, double price, bool service = false)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%10d", code);
+        put(tables::LISTCLI, {{{"CLIENTE", bora::Value(text)}, {"PRODOTTO", bora::Value(product)},
+                               {"DESCRIZ", bora::Value(product)}, {"UNITA", bora::Value("Pz")},
+                               {"PREZZO", bora::Value(price)}, {"SERVIZIO", bora::Value(service)}}});
+    }
+    // The price-list rows stored for the customer with code, by product.
+    std::map<std::string, std::map<std::string, std::string>> rowsOf(int code)
+    {
+        std::map<std::string, std::map<std::string, std::string>> result;
+        for (const auto& r : records(tables::LISTCLI))
+            if (std::stoi(r.at("CLIENTE")) == code)
+                result[r.at("PRODOTTO")] = r;
+        return result;
+    }
+};
+
+QStringList pdfLines(const QString& pdf)
+{
+    QStringList lines;
+    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
+    if (pages.size() != 1) {
+        ADD_FAILURE() << "pages: " << pages.size();
+        return lines;
+    }
+    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
+        lines << line.simplified();
+    return lines;
+}
+
+// Saves the print preview as a PDF at pdf.
+void savePreview(ScriptedUser& user, const QString& pdf)
+{
+    user.expectDialog("TPreview", [](QDialog& preview) {
+        preview.findChild<QAction*>("PDF")->trigger();
+        preview.accept();
+    });
+    user.expectSaveFile("Salva come PDF", pdf);
+}
+
+// Each of e-mail, VAT number and tax code is refused when given and wrong; the first wrong one in
+// creation order is reported; leaving the name fills the empty first company line.
+TEST_F(Customers, EmptyListAddWithEveryRuleAndTheExclusiveFlag)
+{
+    struct Case {
+        int id;
+        const char* wrong;
+        const char* right;
+    };
+    const Case cases[] = {
+        {111, "posta@ditta", "posta@ditta.it"},
+        {112, "12345678901", "12345678903"},
+        {113, "RSSMRA80A01H501X", "RSSMRA80A01H501U"},
+    };
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        EXPECT_EQ(list.windowTitle(), "Clienti - 0 di 0");
+        for (int id : {203, 204, 206, 207})
+            EXPECT_FALSE(enabled(list, id)) << id;
+        for (int id : {201, 202, 205})
+            EXPECT_TRUE(enabled(list, id)) << id;
+        press(list, 202);
+        EXPECT_EQ(list.windowTitle(), "Clienti - 1 di 1");
+        EXPECT_EQ(gridColumn(list), QStringList{"Rossi"});
+        EXPECT_EQ(gridColumn(list, 2), QStringList{"Parma"});
+        for (int id : {203, 204, 206, 207})
+            EXPECT_TRUE(enabled(list, id)) << id;
+        press(list, 201);
+    });
+    user.expectDialog("CLIENTE", "Aggiungi", [&](QDialog& d) {
+        typeInto(d, 101, "Rossi");
+        typeInto(d, 107, "Parma");
+        EXPECT_EQ(shown(d, 102), "Rossi");
+        typeInto(d, 101, "Rossi Mario");  // the first company line is no longer empty: kept
+        typeInto(d, 107, "Parma");
+        EXPECT_EQ(shown(d, 102), "Rossi");
+        typeInto(d, 101, "Rossi");
+        pickEntry(d, 105, "Spett.le");
+        pickEntry(d, 115, qt(bora::ansi("Rimessa diretta")));
+        tick(d, 116, true);
+        for (const Case& c : cases)
+            typeInto(d, c.id, c.wrong);
+        for (const Case& c : cases) {
+            press(d, 201);
+            EXPECT_TRUE(d.isVisible());
+            backTo(d);
+            typeInto(d, c.id, c.right);
+        }
+        press(d, 201);
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        user.expectMessage("Campo non valido.", ok);
+    CLIENTI();
+    const auto stored = records(tables::CLIENTI);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("CODICE"), "         1");
+    EXPECT_EQ(stored[0].at("CLIENTE"), "Rossi");
+    EXPECT_EQ(stored[0].at("RAGSOC1"), "Rossi");
+    EXPECT_EQ(stored[0].at("TITOLO"), "Spett.le");
+    EXPECT_EQ(stored[0].at("PAGAMENTO"), "Rimessa diretta");
+    EXPECT_EQ(stored[0].at("LISTESC"), "T");
+    EXPECT_EQ(stored[0].at("EMAIL"), "posta@ditta.it");
+    EXPECT_EQ(stored[0].at("PARTIVA"), "12345678903");
+    EXPECT_EQ(stored[0].at("CODFISC"), "RSSMRA80A01H501U");
+}
+
+// A name in another case is another customer's: refused, the editor back as typed; changing only
+// the case of a customer's own name is a rename. The list print reads back from the PDF.
+TEST_F(Customers, DuplicateInAnyCaseRenameByCaseAndListPrint)
+{
+    customers({"Rossi", "Bianchi"});
+    const QString pdf = m_dir.filePath("clienti");
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        EXPECT_EQ(list.windowTitle(), "Clienti - 2 di 2");
+        press(list, 202);
+        selectRow(list, "Rossi");
+        press(list, 203);
+        EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "ROSSI"}));
+        press(list, 206);
+        press(list, 201);
+    });
+    user.expectDialog("CLIENTE", [](QDialog& d) {
+        typeInto(d, 101, "BIANCHI");
+        typeInto(d, 110, "0521 1");
+        press(d, 201);
+    });
+    user.expectMessage(qt(bora::ansi("Cliente già presente.")), ok);
+    user.expectDialog("CLIENTE", "Aggiungi", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), "BIANCHI");
+        EXPECT_EQ(shown(d, 110), "0521 1");
+        press(d, 202);
+    });
+    user.expectDialog("CLIENTE", "Modifica", [](QDialog& d) {
+        typeInto(d, 101, "ROSSI");
+        press(d, 201);
+    });
+    savePreview(user, pdf);
+    CLIENTI();
+    EXPECT_EQ(records(tables::CLIENTI).size(), 2u);
+    const QStringList lines = pdfLines(pdf);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("LISTA CLIENTI")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "CLIENTE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
+    EXPECT_EQ(lines[2], "Bianchi Parma");
+    EXPECT_EQ(lines[3], "ROSSI Parma");
+}
+
+bool sameBitmap(const QVariant& cell, const char* name)
+{
+    return cell.value<QPixmap>().toImage() == bora::kit::bitmapResource(name).toImage();
+}
+
+// The price list of one customer: rows chosen from the product file, a service marked, the
+// duplicate refused, a kept product keeping its own price and discount, a changed one reloading
+// from the product file; typing seeks within the customer; print; delete.
+TEST_F(Customers, PriceListRowsOfOneCustomer)
+{
+    customers({"Rossi", "Bianchi"});
+    row(2, "Vite", 0.45);  // Bianchi's: never shown in Rossi's list
+    const QString pdf = m_dir.filePath("listino");
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        selectRow(list, "Rossi");
+        press(list, 207);
+        EXPECT_EQ(currentRow(list), "Rossi");
+        press(list, 201);
+    });
+    user.expectDialog("LISTCLI", [](QDialog& list) {
+        EXPECT_EQ(list.windowTitle().trimmed(), "Listino di Rossi");
+        for (int id : {203, 204, 205})
+            EXPECT_FALSE(enabled(list, id)) << id;
+        press(list, 202);
+        press(list, 202);
+        EXPECT_EQ(gridColumn(list), (QStringList{"Montaggio", "Vite"}));
+        EXPECT_EQ(gridColumn(list, 2), (QStringList{"40,00", "0,50"}));
+        EXPECT_EQ(gridColumn(list, 4), (QStringList{"22", "10"}));
+        auto* grid = qobject_cast<QTableView*>(bora::kit::controlById(list, 101));
+        EXPECT_TRUE(sameBitmap(grid->model()->index(0, 5).data(Qt::DecorationRole), "SELECT"));
+        EXPECT_TRUE(sameBitmap(grid->model()->index(1, 5).data(Qt::DecorationRole), "NOSELECT"));
+        press(list, 202);  // Vite again
+        selectRow(list, "Vite");
+        press(list, 203);
+        EXPECT_EQ(gridColumn(list, 2), (QStringList{"40,00", "0,45"}));
+        EXPECT_EQ(gridColumn(list, 3), (QStringList{"", "5"}));
+        press(list, 203);
+        EXPECT_EQ(gridColumn(list), (QStringList{"Bullone", "Montaggio"}));
+        EXPECT_EQ(gridColumn(list, 3), (QStringList{"", ""}));
+        QWidget* keys = bora::kit::controlById(list, 101);
+        keys->setFocus();
+        QTest::keyClicks(keys, "m");
+        EXPECT_EQ(currentRow(list), "Montaggio");
+        press(list, 205);
+        selectRow(list, "Bullone");
+        press(list, 204);
+        EXPECT_EQ(gridColumn(list), QStringList{"Montaggio"});
+        press(list, 201);
+    });
+    user.expectDialog("LISTCLI2", "Aggiungi", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 103), "Pz");
+        EXPECT_EQ(shown(d, 106), "22%");
+        pickEntry(d, 101, "--- PRODOTTI ---");
+        press(d, 201);
+        backTo(d);
+        pickEntry(d, 101, "Vite");
+        EXPECT_EQ(shown(d, 102), "Vite M3");
+        EXPECT_EQ(shown(d, 104), "0,50");
+        EXPECT_EQ(shown(d, 106), "10%");
+        press(d, 201);
+    });
+    user.expectMessage("Campo non valido.", ok);
+    user.expectDialog("LISTCLI2", "Aggiungi", [](QDialog& d) {
+        pickEntry(d, 101, "Montaggio");
+        EXPECT_EQ(shown(d, 103), "Hr");
+        EXPECT_EQ(shown(d, 106), "22%");
+        press(d, 201);
+    });
+    user.expectDialog("LISTCLI2", "Aggiungi", [](QDialog& d) {
+        pickEntry(d, 101, "Vite");
+        press(d, 201);
+    });
+    user.expectMessage(qt(bora::ansi("Prodotto già presente.")), ok);
+    user.expectDialog("LISTCLI2", "Aggiungi", [](QDialog& d) { press(d, 202); });
+    user.expectDialog("LISTCLI2", "Modifica", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), "Vite");
+        typeInto(d, 104, "0,45");
+        typeInto(d, 105, "5");
+        press(d, 201);
+    });
+    user.expectDialog("LISTCLI2", "Modifica", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 104), "0,45");
+        pickEntry(d, 101, "Bullone");
+        EXPECT_EQ(shown(d, 102), "Bullone zincato");
+        EXPECT_EQ(shown(d, 104), "0,20");
+        EXPECT_EQ(shown(d, 105), "");
+        press(d, 201);
+    });
+    savePreview(user, pdf);
+    user.expectMessage("Confermi la cancellazione?", ok);
+    CLIENTI();
+
+    const auto rossi = rowsOf(1);
+    ASSERT_EQ(rossi.size(), 1u);
+    EXPECT_EQ(rossi.at("Montaggio").at("SERVIZIO"), "T");
+    EXPECT_EQ(rossi.at("Montaggio").at("DESCRIZ"), "Montaggio in sede");
+    EXPECT_EQ(rowsOf(2).size(), 1u);
+    const QStringList lines = pdfLines(pdf);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("LISTINO DI ROSSI")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "PRODOTTO UNITA' PREZZO SC% IVA% SERVIZIO");
+    EXPECT_EQ(lines[2], "Bullone Pz 0,20 10");
+    EXPECT_EQ(lines[3], "Montaggio Hr 40,00 22 X");
+}
+
+// ELIMINA: Cancel keeps everything; OK deletes the customer with all its rows and nobody else's.
+TEST_F(Customers, DeleteTakesThePriceListWithIt)
+{
+    customers({"Rossi", "Bianchi", "Verdi"});
+    row(1, "Vite", 1);
+    row(1, "Montaggio", 2, true);
+    row(2, "Vite", 3);
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        selectRow(list, "Rossi");
+        press(list, 204);
+        EXPECT_EQ(list.windowTitle(), "Clienti - 3 di 3");
+        press(list, 204);
+        EXPECT_EQ(list.windowTitle(), "Clienti - 2 di 2");
+        EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "Verdi"}));
+        EXPECT_EQ(currentRow(list), "Verdi") << "the record that followed";
+        press(list, 201);
+    });
+    user.expectMessage("Confermi la cancellazione?", QMessageBox::Cancel);
+    user.expectMessage("Confermi la cancellazione?", ok);
+    CLIENTI();
+    EXPECT_EQ(records(tables::CLIENTI).size(), 2u);
+    EXPECT_TRUE(rowsOf(1).empty());
+    EXPECT_EQ(rowsOf(2).size(), 1u);
+}
+
+// The search lists the customers whose price list holds the chosen product; the empty entry
+// changes nothing; "Tutti" restores the list.
+TEST_F(Customers, SearchByProductOfThePriceList)
+{
+    customers({"Rossi", "Bianchi", "Verdi"});
+    row(1, "Vite", 1);
+    row(2, "MONTAGGIO", 2, true);
+    row(3, "Vite", 3);
+    struct Case {
+        const char* pick;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"Vite", {"Rossi", "Verdi"}},
+        {"Montaggio", {"Bianchi"}},
+        {"Bullone", {}},
+        {"", {"Bianchi", "Rossi", "Verdi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick);
+        ScriptedUser user;
+        user.expectDialog("CLIENTI", [&](QDialog& list) {
+            press(list, 205);
+            EXPECT_EQ(list.windowTitle(), QString("Clienti - %1 di 3").arg(c.rows.size()));
+            EXPECT_EQ(gridColumn(list), c.rows);
+            EXPECT_EQ(enabled(list, 207), !c.rows.isEmpty());
+            press(list, 205);
+            EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "Rossi", "Verdi"}));
+            press(list, 201);
+        });
+        user.expectDialog("RCLIENTI", "Ricerca", [&](QDialog& d) {
+            pickEntry(d, 101, c.pick);
+            press(d, 201);
+        });
+        user.expectDialog("RCLIENTI", [](QDialog& d) { press(d, 203); });
+        CLIENTI();
+    }
+}
+
+TEST(CustomersAction, IsTheActionOfItsMenuItem)
+{
+    registerCustomersAction();
+    EXPECT_TRUE(app::actionRegistry().has(app::MenuAction::Customers));
+}
+
+} // namespace
+} // namespace bora::masters::customers
