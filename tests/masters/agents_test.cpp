@@ -3,6 +3,7 @@
 #include "masters/agents/agents.h"
 
 #include "app/action_registry.h"
+#include "common/lookups/agent_commission.h"
 #include "core/ansi.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
@@ -240,6 +241,30 @@ TEST_F(Statement, EntriesPerAgentAndRange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(entries(c.agent, c.from, c.to), c.expected) << c.agent << " " << c.from << "-" << c.to;
+}
+
+// The bases of one pass over the rows are those of the per-document operations.
+TEST_F(Statement, BasesOfOnePassAreThoseOfEachDocument)
+{
+    data::DBOPEN(true, "", "FATTCLID");
+    data::ORDADD("FATTCLID");
+    data::DBOPEN(true, "", "NOTECLID");
+    data::ORDADD("NOTECLID");
+    for (const char* agent : {"ROSSI", "BIANCHI", "ZERO", "NESSUNO"}) {
+        const common::CommissionBases invoices = common::invoiceBases(agent);
+        for (int n = 1; n <= 3; ++n) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%10d", n);
+            const auto found = invoices.find(code);
+            EXPECT_DOUBLE_EQ(found == invoices.end() ? 0.0 : found->second, common::IMPOFATCAGE(code, agent))
+                << agent << " " << n;
+        }
+        const common::CommissionBases notes = common::creditNoteBases(agent);
+        EXPECT_DOUBLE_EQ(notes.contains("         1") ? notes.at("         1") : 0.0,
+                         common::IMPONOTCAGE("         1", agent));
+    }
+    EXPECT_DOUBLE_EQ(common::IMPOFATCAGE("         1", "BIANCHI"), 90.0);
+    EXPECT_DOUBLE_EQ(common::IMPONOTCAGE("         1", "ROSSI"), 30.0);
 }
 
 // Opens the agent list of the statement dialog with F4 and clicks the agent found by typing.

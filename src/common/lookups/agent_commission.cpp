@@ -45,6 +45,29 @@ double agentBase(std::string_view rowsTable, std::string_view ownerField, std::s
     return base;
 }
 
+CommissionBases basesByOwner(std::string_view rowsTable, std::string_view ownerField, std::string_view agent)
+{
+    WorkArea& rows = requireArea(rowsTable);
+    CommissionBases bases;
+    const std::string wanted = trimRight(agent);
+    if (wanted.empty())
+        return bases;
+    const int ownerAt = fieldNumber(rows, ownerField);
+    const int agentAt = fieldNumber(rows, fields::AGENTE);
+    const int quantityAt = fieldNumber(rows, fields::QUANTITA);
+    const int priceAt = fieldNumber(rows, fields::PREZZO);
+    const int discountAt = fieldNumber(rows, fields::SCONTO);
+    dbf::workspace::OrderSwitch natural(rows, nullptr);
+    for (rows.goTop(); !rows.eof(); rows.skip(1)) {
+        if (trimRight(textOf(rows.fieldValue(agentAt))) != wanted)
+            continue;
+        bases[textOf(rows.fieldValue(ownerAt))] +=
+            IMPONIBILE(numberOf(rows.fieldValue(quantityAt)), numberOf(rows.fieldValue(priceAt)),
+                       numberOf(rows.fieldValue(discountAt)));
+    }
+    return bases;
+}
+
 } // namespace
 
 double IMPOFATCAGE(std::string_view invoiceCode, std::string_view agent)
@@ -55,6 +78,20 @@ double IMPOFATCAGE(std::string_view invoiceCode, std::string_view agent)
 double IMPONOTCAGE(std::string_view creditNoteCode, std::string_view agent)
 {
     return agentBase(tables::NOTECLID, fields::NOTA, creditNoteCode, agent);
+}
+
+} // namespace bora::common
+
+namespace bora::common {
+
+CommissionBases invoiceBases(std::string_view agent)
+{
+    return basesByOwner(tables::FATTCLID, fields::FATTURA, agent);
+}
+
+CommissionBases creditNoteBases(std::string_view agent)
+{
+    return basesByOwner(tables::NOTECLID, fields::NOTA, agent);
 }
 
 } // namespace bora::common

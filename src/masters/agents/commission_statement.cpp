@@ -70,21 +70,25 @@ struct Range {
     }
 };
 
-// One entry per document of the header table (current order) within the range whose commission
-// is above 0.
-template <typename Base>
+// One entry per document of the header table within the range whose commission is above 0. The
+// headers are read in record order: the entries are sorted afterwards, and record order spares
+// the index walk.
 void addEntries(WorkArea& headers, const Range& range, double percent, std::string_view reason, bool credit,
-                Base base, std::vector<StatementEntry>& entries)
+                const common::CommissionBases& bases, std::vector<StatementEntry>& entries)
 {
     const int codeAt = *headers.fieldIndex(fields::CODICE);
     const int dateAt = *headers.fieldIndex(fields::DATA);
     const int numberAt = *headers.fieldIndex(fields::NUMERO);
     const int customerAt = *headers.fieldIndex(fields::CLIENTE);
+    dbf::workspace::OrderSwitch natural(headers, nullptr);
     for (headers.goTop(); !headers.eof(); headers.skip(1)) {
+        const auto base = bases.find(textOf(headers.fieldValue(codeAt)));
+        if (base == bases.end())
+            continue;
         const bora::Date date = dateOf(headers.fieldValue(dateAt));
         if (!range.holds(date))
             continue;
-        const double commission = base(textOf(headers.fieldValue(codeAt))) * percent / 100.0;
+        const double commission = base->second * percent / 100.0;
         if (!(commission > 0))
             continue;
         StatementEntry entry{date, std::string(reason), numberOf(headers.fieldValue(numberAt)),
@@ -109,14 +113,14 @@ std::vector<StatementEntry> statementEntries(std::string_view agent, bora::Date 
     opened.open(tables::FATTCLID, indexes::FATTCLID);
     opened.open(tables::NOTECLID, indexes::NOTECLID);
     WorkArea& invoices = opened.open(tables::FATTCLI, indexes::FATTCLI);
-    addEntries(invoices, range, percent, kInvoiceReason, false,
-               [agent](const std::string& code) { return common::IMPOFATCAGE(code, agent); }, entries);
+    addEntries(invoices, range, percent, kInvoiceReason, false, common::invoiceBases(agent), entries);
     opened.close(tables::FATTCLI);
     WorkArea& notes = opened.open(tables::NOTECLI, indexes::NOTECLI);
-    addEntries(notes, range, percent, kCreditNoteReason, true,
-               [agent](const std::string& code) { return common::IMPONOTCAGE(code, agent); }, entries);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const StatementEntry& a, const StatementEntry& b) { return a.date < b.date; });
+    addEntries(notes, range, percent, kCreditNoteReason, true, common::creditNoteBases(agent), entries);
+    // By date; on one date by number, as the document lists show them.
+    std::stable_sort(entries.begin(), entries.end(), [](const StatementEntry& a, const StatementEntry& b) {
+        return a.date != b.date ? a.date < b.date : a.number < b.number;
+    });
     return entries;
 }
 

@@ -24,12 +24,13 @@ struct StatementEntry {
 };
 
 // The statement of agent over the documents dated from..to, both included (an empty date: no
-// bound on that side). For each invoice (FATTCLI, in year and number order) and then each credit
-// note (NOTECLI), the commission is the base of IMPOFATCAGE / IMPONOTCAGE times the agent's
-// PROVAGEN per cent / 100, not rounded; a document whose commission is not above 0 has no entry.
-// The entries come sorted by date (invoices before credit notes of the same date). The agent
-// lookup table AGENTI_ must be open; the document tables are opened here in fresh work areas
-// and closed again, and the current work area is selected again on every way out.
+// bound on that side). For each invoice (FATTCLI) and then each credit note (NOTECLI), the
+// commission is the base IMPOFATCAGE / IMPONOTCAGE gives (taken for every document in one pass
+// over the rows) times the agent's PROVAGEN per cent / 100, not rounded; a document whose
+// commission is not above 0 has no entry. The entries come sorted by date, on one date by number
+// (an invoice before a credit note of the same number). The agent lookup table AGENTI_ must be
+// open; the document tables are opened here in fresh work areas and closed again, and the
+// current work area is selected again on every way out.
 std::vector<StatementEntry> statementEntries(std::string_view agent, bora::Date from, bora::Date to);
 
 } // namespace bora::masters::agents
