@@ -14,6 +14,7 @@
 #include "core/ansi.h"
 #include "core/error_handling.h"
 #include "data/user/user_interface.h"
+#include "dbf/cdx/cdx_builder.h"
 #include "dbf/cdx/index_agreement.h"
 #include "dbf/table/dbf_table.h"
 
@@ -66,12 +67,15 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
         }
     }
     // An index that a stopped writer left behind its table (or that predates the table's last
-    // pack) is rebuilt like a missing one.
+    // pack) is rebuilt like a missing one. The half-written files of builds whose run was
+    // stopped go.
     for (const TableSpec& table : tables)
-        for (const IndexSpec& index : table.indexes)
+        for (const IndexSpec& index : table.indexes) {
+            (void)dbf::cdx::removeAbandonedBuilds(indexFileName(index.name));
             if (!fs::fileExists(indexFileName(index.name)) ||
                 !dbf::cdx::indexAgreesWithTable(indexFileName(index.name), tableFileName(table.name)))
                 rebuild = true;
+        }
     return rebuild;
 }
 

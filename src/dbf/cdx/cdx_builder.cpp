@@ -10,11 +10,41 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 
 namespace bora::dbf::cdx {
+
+namespace {
+
+// A name that is a symbolic link keeps it: the file it leads to is the one replaced.
+std::filesystem::path buildTarget(const std::string& path)
+{
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 8 && std::filesystem::is_symlink(target); ++hops) {
+        const std::filesystem::path link = std::filesystem::read_symlink(target);
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+constexpr std::string_view kBuildMark = ".~";
+
+// "<index>.~<pid>-<random>": stations on other machines of the share may have the same pid.
+std::string temporaryNameFor(const std::filesystem::path& target)
+{
+    static std::mt19937 random{std::random_device{}()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    return target.string() + std::string(kBuildMark) + std::to_string(::getpid()) + "-" + suffix;
+}
+
+} // namespace
+
+
 namespace {
 
 class Image {
@@ -202,15 +232,14 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     putU32le(image.at(0) + kHdrTableStamp, m_tableRecords);
     putU32le(image.at(0) + kHdrTreeEnd, image.nextOffset());
 
-    // A name that is a symbolic link keeps it: the file it leads to is the one replaced.
-    std::filesystem::path target = path;
-    for (int hops = 0; hops < 8 && std::filesystem::is_symlink(target); ++hops) {
-        const std::filesystem::path link = std::filesystem::read_symlink(target);
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-    const std::string temp = target.string() + ".~" + std::to_string(::getpid());
+    const std::filesystem::path target = buildTarget(path);
+    const std::string temp = temporaryNameFor(target);
+    // The temporary file stays open, and locked, until it has taken the index's name: the lock
+    // tells removeAbandonedBuilds that this build is alive.
+    std::unique_ptr<io::File> file;
     try {
-        auto file = opener(temp, io::OpenMode::Create);
+        file = opener(temp, io::OpenMode::Create);
+        (void)file->tryLock(io::kIndexLockByte, 1, io::LockKind::Exclusive);
         file->writeAt(0, image.bytes().data(), image.bytes().size());
         file->sync();
     } catch (const Error& e) {
@@ -254,6 +283,35 @@ void CdxBuilder::replaceFile(const std::string& temp, const std::string& path, c
     }
     if (locked)
         old->unlock(io::kIndexLockByte, 1);
+}
+
+int removeAbandonedBuilds(const std::string& indexPath, std::chrono::seconds minimumAge, const io::FileOpener& opener)
+{
+    const std::filesystem::path target = buildTarget(indexPath);
+    const std::string prefix = target.filename().string() + std::string(kBuildMark);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !entry.is_regular_file(error))
+            continue;
+        // A builder locks its file just after creating it; a file younger than minimumAge may be
+        // one whose lock is not taken yet.
+        const auto written = entry.last_write_time(error);
+        if (error || now - written < minimumAge)
+            continue;
+        try {
+            auto file = opener(entry.path().string(), io::OpenMode::ReadWrite);
+            if (!file->tryLock(io::kIndexLockByte, 1, io::LockKind::Exclusive))
+                continue;  // a live build
+            if (std::filesystem::remove(entry.path(), error))
+                ++removed;
+        } catch (const Error&) {
+            continue;  // gone meanwhile, or not ours to open: left alone
+        }
+    }
+    return removed;
 }
 
 }  // namespace bora::dbf::cdx

@@ -5,6 +5,7 @@
 #include "dbf/cdx/cdx_index.h"
 #include "dbf/io/file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,5 +53,11 @@ private:
     std::string m_keys;
     std::vector<std::uint32_t> m_recnos;
 };
+
+// Removes the temporary files that builds of this index left when their run was stopped before
+// the rename: those that no live builder holds locked and that were not written for minimumAge.
+// Returns how many were removed; a file that cannot be opened or removed is left alone.
+int removeAbandonedBuilds(const std::string& indexPath, std::chrono::seconds minimumAge = std::chrono::seconds(60),
+                          const io::FileOpener& opener = io::posixOpener());
 
 }  // namespace bora::dbf::cdx

@@ -12,6 +12,7 @@
 #include "kit/messages/popmsg.h"
 #include "support/scripted_user.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -137,6 +138,20 @@ TEST_F(ArchiveCheck, IndexBehindItsTableIsRebuilt)
         EXPECT_FALSE(ISDUP(c.deleted));
         DBCLOSE();
     }
+}
+
+TEST_F(ArchiveCheck, BuildFileOfAStoppedRunIsRemovedAndARecentOneKept)
+{
+    bora::test::ScriptedUser silent;
+    ASSERT_TRUE(CREATEDB(kTables));
+    const std::string stopped = indexFileName(indexes::CLIENTI) + ".~4242-0badf00d";
+    const std::string recent = indexFileName(indexes::CLIENTI) + ".~4243-0badf00d";
+    { std::ofstream(stopped) << "half an index"; }
+    { std::ofstream(recent) << "half an index"; }
+    stdfs::last_write_time(stopped, stdfs::file_time_type::clock::now() - std::chrono::minutes(5));
+    ASSERT_TRUE(CREATEDB(kTables));
+    EXPECT_FALSE(stdfs::exists(stopped));
+    EXPECT_TRUE(stdfs::exists(recent)) << "a build of another station may not hold its lock yet";
 }
 
 TEST_F(ArchiveCheck, DamagedTableStopsTheCheckWithItsMessage)

@@ -4,6 +4,7 @@
 
 #include "cdx_test_util.h"
 #include "dbf/cdx/cdx_header.h"
+#include "dbf/io/lock_layout.h"
 #include "dbf/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,13 @@
 #include <algorithm>
 #include <random>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bora::dbf::cdx {
 namespace {
@@ -189,6 +195,59 @@ TEST(CdxBuilder, EmptyTagIsOneEmptyRootLeaf)
     EXPECT_FALSE(index->first());
     EXPECT_EQ(index->count(), 0u);
     EXPECT_EQ(index->spec().forExpr, "");
+}
+
+std::set<std::string> buildFilesIn(const dbf::testing::TempDir& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find(".~") != std::string::npos)
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A station holds a build's file locked like a builder does, until it is killed.
+pid_t stationHoldingBuild(const std::string& path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto file = io::openPosixFile(path, io::OpenMode::Create);
+        const bool locked = file->tryLock(io::kIndexLockByte, 1, io::LockKind::Exclusive);
+        (void)!::write(ready[1], locked ? "L" : "-", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    (void)!::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(answer, 'L');
+    return pid;
+}
+
+TEST(CdxBuilder, BuildsLeaveNoFileBesideTheIndexAndStoppedBuildsAreRemovedLater)
+{
+    dbf::testing::TempDir dir;
+    const std::string path = dir.file("NAMES.CDX");
+    buildIndex(path, characterSpec("NAMES", 8), {{"SMITH", 1}});
+    EXPECT_TRUE(buildFilesIn(dir).empty());
+
+    // Left by a run killed in its build; a live station's build; another index's build.
+    { std::ofstream(dir.file("NAMES.CDX.~4242-0badf00d")) << "half"; }
+    const pid_t live = stationHoldingBuild(dir.file("NAMES.CDX.~77-12345678"));
+    { std::ofstream(dir.file("OTHER.CDX.~4242-0badf00d")) << "half"; }
+
+    EXPECT_EQ(removeAbandonedBuilds(path), 0) << "too recent: a builder may not hold its lock yet";
+    EXPECT_EQ(removeAbandonedBuilds(path, std::chrono::seconds(0)), 1);
+    EXPECT_EQ(buildFilesIn(dir), (std::set<std::string>{"NAMES.CDX.~77-12345678", "OTHER.CDX.~4242-0badf00d"}));
+
+    ::kill(live, SIGKILL);
+    ::waitpid(live, nullptr, 0);
+    EXPECT_EQ(removeAbandonedBuilds(path, std::chrono::seconds(0)), 1);
+    EXPECT_EQ(buildFilesIn(dir), (std::set<std::string>{"OTHER.CDX.~4242-0badf00d"}));
 }
 
 }  // namespace
