@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Index timings: building on 1,000,000 records (name, date and year-and-number keys) against
 // SQLite's CREATE INDEX on the same data, random seeks, appends with two open indexes, and the
-// open-attach-scope-sum-close cycle of a document list line. Plain timed program; prints a table.
+// open-attach-scope-sum-close cycle of a document list line, and the cost of the table-write mark
+// on key updates ("mark"). Plain timed program; prints a table.
+#include "dbf/cdx/cdx_builder.h"
 #include "dbf/cdx/order_set.h"
 #include "dbf/workspace/workspace.h"
 
@@ -163,6 +165,37 @@ void benchAppends(const std::string& dir)
     std::printf("append 100,000 records, 2 open indexes (shared)  %8.3f s   %.1f us/record\n", s, s * 1e6 / 1e5);
 }
 
+// What the table-write mark adds to each key update: the same 100,000 inserts into a shared
+// index, once as plain updates and once as table writes (mark, then update and unmark).
+void benchTableWriteMark(const std::string& dir)
+{
+    cdx::TagSpec spec;
+    spec.name = "MARK";
+    spec.keyExpr = "UPPER( cliente )";
+    spec.keyLen = 35;
+    const auto keyKind = [](const cdx::TagSpec&) { return cdx::KeyKind::Character; };
+    double seconds[2] = {};
+    for (int marked = 0; marked < 2; ++marked) {
+        const std::string path = dir + "/MARK" + std::to_string(marked) + ".NTX";
+        cdx::CdxBuilder(spec).write(path);
+        auto index = cdx::CdxIndex::open(path, {.shared = true}, keyKind);
+        const auto start = Clock::now();
+        for (std::uint32_t i = 1; i <= 100'000; ++i) {
+            std::string key = nameOf(i * 7919u);
+            key.resize(35, ' ');
+            if (marked) {
+                index->beginTableWrite();
+                index->finishTableWrite(std::nullopt, key, i, i);
+            } else {
+                index->update(std::nullopt, key, i);
+            }
+        }
+        seconds[marked] = secondsSince(start);
+    }
+    std::printf("100,000 shared key inserts: plain %8.3f s   as table writes (marked) %8.3f s   ratio %.2f\n",
+                seconds[0], seconds[1], seconds[1] / seconds[0]);
+}
+
 void benchListLines(const std::string& dir)
 {
     const std::string table = dir + "/ROWS.DBF";
@@ -214,6 +247,11 @@ int main(int argc, char** argv)
         return 1;
     const std::string dir = pattern;
     const std::string table = dir + "/BIG.DBF";
+    if (argc > 1 && std::string(argv[1]) == "mark") {
+        benchTableWriteMark(dir);
+        fs::remove_all(dir);
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "append") {
         benchAppends(dir);
         fs::remove_all(dir);
