@@ -17,6 +17,7 @@
 #include "masters/customers/customers.h"
 #include "masters/products/products.h"
 #include "masters/services/services.h"
+#include "masters/suppliers/suppliers.h"
 #include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
 
@@ -62,6 +63,7 @@ void registerActions()
     bora::masters::carriers::registerCarriersAction();
     bora::masters::agents::registerAgentsAction();
     bora::masters::customers::registerCustomersAction();
+    bora::masters::suppliers::registerSuppliersAction();
 }
 
 } // namespace
