@@ -68,6 +68,16 @@ void DocumentFolder::put(std::string_view table, const std::vector<Record>& rows
     other.closeAll();
 }
 
+void DocumentFolder::emptyTable(std::string_view table)
+{
+    data::CLOSEALL();
+    std::filesystem::remove(data::tableFileName(table));
+    std::filesystem::remove(data::memoFileName(table));
+    for (const data::IndexSpec& index : data::findTable(table)->indexes)
+        std::filesystem::remove(data::indexFileName(index.name));
+    ASSERT_TRUE(data::CREATEDB(data::kTables));
+}
+
 std::vector<std::map<std::string, std::string>> DocumentFolder::records(std::string_view table)
 {
     dbf::workspace::Workspace other;
@@ -79,7 +89,9 @@ std::vector<std::map<std::string, std::string>> DocumentFolder::records(std::str
             const bora::Value v = area.fieldValue(i);
             std::string text;
             if (v.isText()) {
-                text = v.text().substr(0, v.text().find_last_not_of(' ') + 1);
+                const auto first = v.text().find_first_not_of(' ');
+                if (first != std::string::npos)
+                    text = v.text().substr(first, v.text().find_last_not_of(' ') + 1 - first);
             } else if (v.isNumber()) {
                 char buffer[64];
                 const double n = v.number();

@@ -3,6 +3,7 @@
 // document list opens it, a person whose answers the test gives, and checks of the indexes.
 #pragma once
 
+#include "core/date.h"
 #include "core/value.h"
 #include "data/user/user_interface.h"
 
@@ -57,8 +58,10 @@ protected:
     // Writes records straight into table through another workstation's workspace; CODICE is
     // numbered on from the records there.
     void put(std::string_view table, const std::vector<Record>& records);
+    // Makes table empty again (its files made anew by the archive check).
+    void emptyTable(std::string_view table);
     // Every visible record of table in record order, each field as text (numbers as integers
-    // or with two decimals when they have any, dates dd/mm/yyyy, texts right-trimmed).
+    // or with two decimals when they have any, dates dd/mm/yyyy, texts trimmed).
     std::vector<std::map<std::string, std::string>> records(std::string_view table);
 
     QTemporaryDir m_dir;

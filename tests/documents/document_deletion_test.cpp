@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Deleting documents and rows with the kind's restoring steps, and saving rows that move stock.
+#include "common/lookups/lookup_support.h"
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/schema.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "dbf/workspace/workspace.h"
+#include "documents/document_deletion.h"
+#include "documents/document_folder.h"
+#include "documents/row_save.h"
+#include "sales/orders/order_kind.h"
+
+namespace bora::documents {
+namespace {
+
+using namespace test;
+using sales::orders::kOrders;
+
+// A kind whose rows take goods out of stock and give them back when they go.
+constexpr RowStep kStockBack[] = {&returnStock};
+constexpr std::string_view kNoteHeaderIndexes[] = {data::indexes::DDTCLI};
+constexpr std::string_view kNoteRowIndexes[] = {data::indexes::DDTCLID};
+constexpr DocumentKind kStockNotes{
+    .headerTable = data::tables::DDTCLI,
+    .headerIndexes = kNoteHeaderIndexes,
+    .rowTable = data::tables::DDTCLID,
+    .rowIndexes = kNoteRowIndexes,
+    .linkField = data::fields::DDT,
+    .counterpartField = data::fields::CLIENTE,
+    .counterpartData = &common::ADATICLI,
+    .updateQuestion = "Aggiorno i dati del cliente?",
+    .firstNumberKey = "DDTCli1",
+    .yearMessage = "Non è consentito modificare l'anno di un DDT.",
+    .totalsAlias = "IMPODDTC",
+    .rowsMoveStock = true,
+    .restoringSteps = kStockBack,
+};
+
+const std::string kConfirm = "Confermi la cancellazione?";
+
+class DocumentDeletion : public DocumentFolder {
+protected:
+    static Record row(const char* link, const char* field, const char* product, double quantity)
+    {
+        return {{field, Value(link)}, {"PRODOTTO", Value(product)}, {"QUANTITA", Value(quantity)}};
+    }
+    // Opens the header table and stands on the document of that CODICE.
+    void standOnHeader(std::string_view table, const std::string& code)
+    {
+        openTable(table);
+        auto& area = data::workspace().currentArea();
+        for (area.goTop(); !area.eof() && area.fieldValue("CODICE").text() != code; area.skip(1)) {
+        }
+        ASSERT_FALSE(area.eof());
+    }
+    std::map<std::string, std::string> stock()
+    {
+        std::map<std::string, std::string> result;
+        for (const auto& r : records(data::tables::MAGAZZINO))
+            result[r.at("PRODOTTO")] = r.at("GIACENZA");
+        return result;
+    }
+    void openStock()
+    {
+        data::DBOPEN(true, "", std::string(data::tables::MAGAZZINO), std::string(common::lookup::kMagazzinoAlias));
+        data::ORDADD(std::string(data::indexes::MAGAZZINO));
+    }
+};
+
+TEST_F(DocumentDeletion, OrderGoesWithAllItsRowsAndNothingElse)
+{
+    put(data::tables::ORDICLI, {{{"NUMERO", Value(1)}}, {{"NUMERO", Value(2)}}});
+    put(data::tables::ORDICLID, {row("         1", "ORDINE", "A", 1), row("         2", "ORDINE", "B", 2),
+                                 row("         1", "ORDINE", "C", 3)});
+
+    m_user.answers = {false};
+    standOnHeader(data::tables::ORDICLI, "         1");
+    EXPECT_FALSE(sales::orders::ELIMINA("         1"));
+    EXPECT_EQ(records(data::tables::ORDICLID).size(), 3u);
+
+    EXPECT_TRUE(sales::orders::ELIMINA("         1"));
+    EXPECT_EQ(m_user.said, (std::vector<std::string>{kConfirm, kConfirm}));
+    const auto orders = records(data::tables::ORDICLI);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].at("NUMERO"), "2");
+    const auto rows = records(data::tables::ORDICLID);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("PRODOTTO"), "B");
+    expectIndexesEqualTable(data::tables::ORDICLI);
+    expectIndexesEqualTable(data::tables::ORDICLID);
+}
+
+TEST_F(DocumentDeletion, StockComesBackForEveryRowOfADeletedDocument)
+{
+    put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(10)}},
+                                  {{"TIPO", Value("P")}, {"PRODOTTO", Value("DADO")}, {"GIACENZA", Value(0)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}}, {{"NUMERO", Value(2)}}});
+    put(data::tables::DDTCLID, {row("         1", "DDT", "VITE", 3), row("         1", "DDT", "DADO", 4),
+                                row("         2", "DDT", "VITE", 5)});
+    standOnHeader(data::tables::DDTCLI, "         1");
+    EXPECT_TRUE(deleteDocument(kStockNotes, "         1"));
+    EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"VITE", "13"}, {"DADO", "4"}}));
+    EXPECT_EQ(records(data::tables::DDTCLI).size(), 1u);
+    EXPECT_EQ(records(data::tables::DDTCLID).size(), 1u);
+
+    // A single row: its quantity back, the row gone.
+    data::CLOSEALL();
+    openTable(data::tables::DDTCLID);
+    data::workspace().currentArea().goTop();
+    EXPECT_TRUE(deleteRow(kStockNotes));
+    EXPECT_EQ(stock().at("VITE"), "18");
+    EXPECT_TRUE(records(data::tables::DDTCLID).empty());
+    EXPECT_FALSE(deleteRow(kStockNotes)) << "nothing left to delete";
+    EXPECT_EQ(m_user.said.back(), "beep");
+    expectIndexesEqualTable(data::tables::DDTCLID);
+}
+
+TEST_F(DocumentDeletion, RowsThatMoveStockAreCheckedAndMoveIt)
+{
+    put(data::tables::MAGAZZINO,
+        {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(2)}, {"SCORTA", Value(0)}},
+         {{"TIPO", Value("P")}, {"PRODOTTO", Value("DADO")}, {"GIACENZA", Value(10)}, {"SCORTA", Value(5)}}});
+    openStock();
+    openTable(data::tables::DDTCLID);
+    const auto entry = [](const char* product, double quantity) {
+        return RowEntry{.quantity = quantity, .product = product, .description = "d", .unit = "PZ", .price = 1, .discount = 0, .rate = 0, .own = {}};
+    };
+
+    ASSERT_TRUE(saveRow(kStockNotes, true, "         7", entry("VITE", 2)));
+    EXPECT_EQ(stock().at("VITE"), "0");
+    // 5 wanted against 0 in stock and the row's own 2: refused, nothing moves.
+    EXPECT_FALSE(saveRow(kStockNotes, false, "         7", entry("VITE", 5)));
+    EXPECT_EQ(m_user.said.back(), "Giacenza insufficiente.");
+    // Below the reorder level: asked; cancel writes nothing, confirm saves and moves 2 back, 6 out.
+    m_user.answers = {false, true};
+    EXPECT_FALSE(saveRow(kStockNotes, false, "         7", entry("DADO", 6)));
+    EXPECT_EQ(m_user.said.back(), "Scorta insufficiente. Proseguo ugualmente?");
+    EXPECT_TRUE(saveRow(kStockNotes, false, "         7", entry("DADO", 6)));
+    EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"VITE", "2"}, {"DADO", "4"}}));
+    const auto rows = records(data::tables::DDTCLID);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("DDT"), "7");
+    EXPECT_EQ(rows[0].at("QUANTITA"), "6");
+}
+
+// Orders move no stock; their new rows are linked to the order and open (neither delivered nor
+// invoiced), and a row goes with the plain deletion of a record.
+TEST_F(DocumentDeletion, OrderRowsMoveNoStockAndStartOpen)
+{
+    put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(0)}}});
+    openStock();
+    openTable(data::tables::ORDICLID);
+    ASSERT_TRUE(saveRow(kOrders, true, "         3", {.quantity = 100, .product = "VITE", .description = "", .unit = "", .price = 2.5, .discount = 0, .rate = 0, .own = {}}));
+    EXPECT_TRUE(m_user.said.empty()) << "no stock message for orders";
+    EXPECT_EQ(stock().at("VITE"), "0");
+    const auto rows = records(data::tables::ORDICLID);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("ORDINE"), "3");
+    EXPECT_EQ(rows[0].at("CODICE"), "1");
+    EXPECT_EQ(rows[0].at("DDT"), "F");
+    EXPECT_EQ(rows[0].at("FATTURA"), "F");
+    EXPECT_EQ(rows[0].at("PREZZO"), "2.50");
+
+    EXPECT_TRUE(deleteRow(kOrders));
+    EXPECT_EQ(m_user.said, std::vector<std::string>{kConfirm});
+    EXPECT_TRUE(records(data::tables::ORDICLID).empty());
+}
+
+} // namespace
+} // namespace bora::documents
