@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Several workstations saving orders at once, each a process of its own on one data folder.
+#include "data/access/table_access.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_folder.h"
 #include "support/child_process.h"
@@ -48,8 +51,9 @@ protected:
         std::set<std::string> codes;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(std::stoi(all[i].at("NUMERO")), first + i);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(dayKey(all[i - 1].at("DATA")), dayKey(all[i].at("DATA"))) << "number " << first + i;
+            }
             codes.insert(all[i].at("CODICE"));
         }
         EXPECT_EQ(codes.size(), all.size()) << "a code given twice";
@@ -131,11 +135,12 @@ TEST_F(OrderStations, KilledStationsLoseNothingCommitted)
 {
     const QString go = file("go"), release = file("never");
     Station holder({go, "hold", release, "2026", "0"});
-    Station adder({go, "add", "500", "2026", "0"});
     ASSERT_TRUE(holder.ready());
-    ASSERT_TRUE(adder.ready());
     touch(go);
     ASSERT_EQ(holder.line(), "held");
+    Station adder({file("go2"), "add", "500", "2026", "0"});
+    ASSERT_TRUE(adder.ready());
+    touch(file("go2"));
     holder.kill();
     QStringList saved;
     while (saved.size() < 40)
@@ -149,6 +154,10 @@ TEST_F(OrderStations, KilledStationsLoseNothingCommitted)
         stored.insert("saved " + r.at("NUMERO") + " " + r.at("DATA"));
     for (const QString& line : saved)
         EXPECT_TRUE(stored.contains(line.toStdString())) << line.toStdString();
+    // As the next start of the program: an index that a killed writer left behind its table is
+    // rebuilt by the archive check.
+    ASSERT_TRUE(data::CREATEDB(data::kTables));
+    data::CLOSEALL();
     expectIndexesEqualTable(data::tables::ORDICLI);
 
     Station next({file("again"), "add", "5", "2026", "200"});
@@ -158,8 +167,9 @@ TEST_F(OrderStations, KilledStationsLoseNothingCommitted)
     const auto all = orders();
     std::set<int> numbers;
     for (const auto& r : all)
-        if (r.at("NUMERO") != "0")
+        if (r.at("NUMERO") != "0") {
             EXPECT_TRUE(numbers.insert(std::stoi(r.at("NUMERO"))).second) << "number " << r.at("NUMERO") << " twice";
+        }
     EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())) << "no gap";
     expectIndexesEqualTable(data::tables::ORDICLI);
 }
