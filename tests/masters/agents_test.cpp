@@ -73,6 +73,7 @@ TEST_F(Agents, AddModifyDeleteWithTheCommissionChecked)
     ScriptedUser user;
     user.expectDialog("AGENTI", [this](QDialog& list) {
         EXPECT_EQ(list.windowTitle(), "Agenti - 0");
+        EXPECT_GE(list.width(), 760) << "at least the template's size: the grid's columns fit";
         for (int id : {203, 204, 205, 206})
             EXPECT_FALSE(enabled(list, id)) << id;
         press(list, 202);

@@ -11,7 +11,13 @@
 namespace bora::app {
 void centreDialog(QDialog& dialog, QWidget* parent)
 {
+    // A template that gives its window a size (a list window's grid and buttons) keeps at least
+    // that size; one that gives none is made as large as its controls need.
+    const bool sized = dialog.testAttribute(Qt::WA_Resized);
+    const QSize given = dialog.size();
     dialog.adjustSize();
+    if (sized)
+        dialog.resize(dialog.size().expandedTo(given));
     QRect area;
     if (parent)
         area = parent->window()->frameGeometry();

@@ -23,7 +23,8 @@ struct EditorSpec {
 // them. Returns true when saved.
 bool runEditor(const EditorSpec& spec);
 
-// Places dialog centred on the window parent belongs to, or on the screen without parent.
+// Places dialog centred on the window parent belongs to, or on the screen without parent, as large
+// as its controls need and at least as large as its template made it.
 void centreDialog(QDialog& dialog, QWidget* parent);
 
 } // namespace bora::app

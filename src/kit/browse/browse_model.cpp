@@ -55,8 +55,18 @@ QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
         return {};
     const BrowseCell& cell = row->cells[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole:
-        return cell.bitmap.empty() ? QVariant(toQt(cell.text)) : QVariant();
+    case Qt::DisplayRole: {
+        if (!cell.bitmap.empty())
+            return {};
+        // A character field comes padded to its width: the padding would not fit a narrow column
+        // and Qt would draw the name followed by "...".
+        QString text = toQt(cell.text);
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == QLatin1Char(' '))
+            --end;
+        text.truncate(end);
+        return text;
+    }
     case Qt::DecorationRole:
         return cell.bitmap.empty() ? QVariant() : QVariant(bitmap(cell.bitmap));
     default:

@@ -119,6 +119,9 @@ bool runList(const ComboArgs& args, const data::ComboTable& table, const QRect& 
             field.setValue(table.value());
     }));
     browse.onClick = browse.onDoubleClick = [&](int) {
+        // The row clicked may be the one highlighted from the start, which no move has copied.
+        if (!area.eof())
+            field.setValue(table.value());
         accepted = true;
         list.close();
     };

@@ -63,7 +63,7 @@ TEST(BrowseModel, RowsAreRecordsByPositionReadOnDemand)
         for (const int row : {299, 0, 150, 151, 149, 120, 250, 298})
             EXPECT_EQ(model.recnoAt(row), std::uint32_t(row + 1)) << row;
         EXPECT_EQ(table.area->recno(), 77u);  // reading leaves the record pointer alone
-        EXPECT_EQ(cell(model, 0), "REC0001");
+        EXPECT_EQ(model.data(model.index(0, 0)).toString(), "REC0001") << "the field's padding is not drawn";
         EXPECT_EQ(cell(model, 299, 1), "450.00");
         EXPECT_EQ(model.data(model.index(4, 0), BrowseModel::kRecnoRole).toUInt(), 5u);
         EXPECT_EQ(model.data(model.index(9, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),

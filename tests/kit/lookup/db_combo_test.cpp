@@ -120,6 +120,15 @@ TEST_F(Combo, TypingSearchesAndAClickAccepts)
     EXPECT_EQ(m_changes, 1);
 }
 
+TEST_F(Combo, AClickOnTheStartingRowAcceptsIt)
+{
+    run("", [&](QTableView& view) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
+    });
+    EXPECT_EQ(name(), "BIANCHI");
+    EXPECT_EQ(m_changes, 1);
+}
+
 TEST_F(Combo, AValueNotFoundStartsOnTheFirstRecord)
 {
     run("ZETA", [&](QTableView& view) {
