@@ -275,8 +275,10 @@ void PreviewWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_hiddenWindows.empty())
         return;
+    // A modal dialog waiting under the preview stays: hiding it would end its event loop, and
+    // with it the window that printed.
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible() && !window->isAncestorOf(this)) {
+        if (window != this && window->isVisible() && !window->isModal() && !window->isAncestorOf(this)) {
             m_hiddenWindows.emplace_back(window);
             window->hide();
         }

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace bora::test {
@@ -108,6 +109,23 @@ TEST_F(Preview, NavigatesByKeysZoomsByClickAndHidesOtherWindows)
         preview.findChild<QAction*>(QStringLiteral("EXIT"))->trigger();
     });
     EXPECT_TRUE(main.isVisible());
+}
+
+// A modal window that opens the preview (a list printing itself) stays open and keeps running
+// after the preview closes: hiding it would have ended its event loop.
+TEST_F(Preview, TheModalWindowThatPrintsKeepsRunning)
+{
+    QDialog list;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &list, [&] {
+        run(false, [](QDialog& dialog) { dialog.findChild<QAction*>(QStringLiteral("EXIT"))->trigger(); });
+        QTimer::singleShot(20, &list, [&] {
+            stillRunning = list.isVisible();
+            list.done(5);
+        });
+    });
+    EXPECT_EQ(list.exec(), 5);
+    EXPECT_TRUE(stillRunning);
 }
 
 TEST_F(Preview, PrintsTheChosenRangeAsOneJobPerCopyOrder)
