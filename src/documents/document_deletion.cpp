@@ -67,10 +67,11 @@ bool deleteDocument(const DocumentKind& kind, std::string_view code)
     return true;
 }
 
-void returnStock(const DocumentKind&, dbf::workspace::WorkArea& row)
+void undoStockMovement(const DocumentKind& kind, dbf::workspace::WorkArea& row)
 {
     common::AGGMAG(textOf(row.fieldValue(fields::PRODOTTO)), textOf(row.fieldValue(fields::DESCRIZ)),
-                   textOf(row.fieldValue(fields::UNITA)), numberOf(row.fieldValue(fields::QUANTITA)));
+                   textOf(row.fieldValue(fields::UNITA)),
+                   -stockSign(kind) * numberOf(row.fieldValue(fields::QUANTITA)));
 }
 
 } // namespace bora::documents

@@ -22,8 +22,9 @@ namespace bora::documents {
 // True when deleted.
 [[nodiscard]] bool deleteDocument(const DocumentKind& kind, std::string_view code);
 
-// A restoring step for kinds whose rows took goods out of stock: the row's quantity goes back
-// (AGGMAG with +QUANTITA for its product, description and unit).
-void returnStock(const DocumentKind& kind, dbf::workspace::WorkArea& row);
+// A restoring step for kinds whose rows move stock: the row's quantity goes the other way (AGGMAG
+// for its product, description and unit with +QUANTITA when the kind's rows take goods out,
+// -QUANTITA when they bring them in).
+void undoStockMovement(const DocumentKind& kind, dbf::workspace::WorkArea& row);
 
 } // namespace bora::documents

@@ -26,6 +26,13 @@ using RowStep = void (*)(const DocumentKind& kind, dbf::workspace::WorkArea& row
 // ADATIFOR), in the order of kSnapshotFields.
 using CounterpartData = std::vector<std::string> (*)(std::string_view name);
 
+// How saving a row moves the stock of its product.
+enum class StockMove {
+    None,      // orders: rows move no stock
+    GoodsOut,  // customer delivery notes and invoices: a saved row takes its quantity out
+    GoodsIn    // supplier delivery notes: a saved row brings its quantity in
+};
+
 // Every kind is one constant of this type; the shared operations (numbering, header save,
 // totals, deletion) read it and do nothing particular to a kind themselves.
 struct DocumentKind {
@@ -54,11 +61,17 @@ struct DocumentKind {
 
     // Values of a new row beyond the blank record (the order rows' flags); may be null.
     void (*prepareNewRow)(dbf::workspace::WorkArea& row) = nullptr;
-    // Whether saving and deleting rows moves stock (AGGMAG).
-    bool rowsMoveStock = false;
+    // Whether and which way saving rows moves stock (AGGMAG).
+    StockMove stock = StockMove::None;
     // Run in order on each row before it is deleted, alone or with its document.
     std::span<const RowStep> restoringSteps;
 };
+
+// +1 when the kind's saved rows bring goods into stock, -1 when they take them out, 0 for none.
+constexpr double stockSign(const DocumentKind& kind)
+{
+    return kind.stock == StockMove::GoodsIn ? 1.0 : kind.stock == StockMove::GoodsOut ? -1.0 : 0.0;
+}
 
 // The header fields that hold the counterpart's data, in the order of CounterpartData.
 inline constexpr std::string_view kSnapshotFields[] = {

@@ -56,11 +56,20 @@ int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock)
         data::DBLOCK(false);
     const int last = lastNumber(kind, date.year());
     const int next = last != 0 ? last + 1 : data::fs::firstNumberOfYear(kind.firstNumberKey);
-    if (lock)
-        data::DBLOCK(true);
-    else
+    if (!lock)
         header.unlockAll();
+    else if (!header.eof())  // at the end of the table there is no record to lock
+        data::DBLOCK(true);
     return next;
+}
+
+bool isLastOfItsYear(const DocumentKind& kind)
+{
+    dbf::workspace::WorkArea& header = data::workspace().currentArea();
+    if (header.eof())
+        return false;
+    const int number = static_cast<int>(common::lookup::numberOf(header.fieldValue(fields::NUMERO)));
+    return number == PROSNUM(kind, common::lookup::dateOf(header.fieldValue(fields::DATA))) - 1;
 }
 
 } // namespace bora::documents

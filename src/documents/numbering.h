@@ -18,4 +18,9 @@ namespace bora::documents {
 // without, the header table's locks are released. The caller's work area is selected again.
 [[nodiscard]] int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock = false);
 
+// Whether the current record of the current work area (the kind's header table) is the last
+// document of its year, the only one that may be deleted so that numbers never have holes: its
+// NUMERO is the next number of its year less one. False at the end of the table.
+[[nodiscard]] bool isLastOfItsYear(const DocumentKind& kind);
+
 } // namespace bora::documents

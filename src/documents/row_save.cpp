@@ -62,9 +62,11 @@ void assign(dbf::workspace::WorkArea& row, const DocumentKind& kind, bool isNew,
     row.putField(fields::PRODOTTO, bora::Value(entry.product));
     row.putField(fields::DESCRIZ, bora::Value(entry.description));
     row.putField(fields::UNITA, bora::Value(entry.unit));
-    row.putField(fields::PREZZO, bora::Value(entry.price));
-    row.putField(fields::SCONTO, bora::Value(entry.discount));
-    row.putField(fields::ALIQIVA, bora::Value(entry.rate));
+    // Supplier delivery-note rows carry no prices: the table tells what a row holds.
+    for (const auto& [field, value] : {std::pair{fields::PREZZO, entry.price}, std::pair{fields::SCONTO, entry.discount},
+                                       std::pair{fields::ALIQIVA, entry.rate}})
+        if (row.fieldIndex(field))
+            row.putField(field, bora::Value(value));
     for (const auto& [field, value] : entry.own)
         row.putField(field, value);
 }
@@ -79,15 +81,16 @@ bool saveRow(const DocumentKind& kind, bool isNew, std::string_view headerCode, 
     std::optional<StockLine> old;
     if (!isNew)
         old = storedLine(data::workspace().currentArea());
-    if (kind.rowsMoveStock && !stockAllows(old, entry))
+    if (kind.stock == StockMove::GoodsOut && !stockAllows(old, entry))
         return false;
     const auto write = [&](dbf::workspace::WorkArea& row) { assign(row, kind, isNew, headerCode, entry); };
     if (!data::saveRecord(isNew, write))
         return false;
-    if (kind.rowsMoveStock) {
+    if (kind.stock != StockMove::None) {
+        const double sign = stockSign(kind);
         if (old)
-            common::AGGMAG(old->product, old->description, old->unit, old->quantity);
-        common::AGGMAG(entry.product, entry.description, entry.unit, -entry.quantity);
+            common::AGGMAG(old->product, old->description, old->unit, -sign * old->quantity);
+        common::AGGMAG(entry.product, entry.description, entry.unit, sign * entry.quantity);
     }
     return true;
 }

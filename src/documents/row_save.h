@@ -29,15 +29,15 @@ struct RowEntry {
 // current in the current work area, which must be the kind's row table. False when a check
 // refused: its message has been shown and nothing was written.
 // 1. ISPROTECTED, ISFULL on the current drive.
-// 2. Kinds that move stock: the product's stock (GIACMAGA, through MAGAZZINO_), plus the row's
+// 2. Kinds whose rows take goods out: the product's stock (GIACMAGA, through MAGAZZINO_), plus the row's
 //    old quantity when the product stays the same, less the new quantity, below 0 gives
 //    "Giacenza insufficiente."; below the reorder level (SCORMAGA) asks "Scorta insufficiente.
 //    Proseguo ugualmente?".
 // 3. Adding: DBAPP, CODICE from NEXTCODE, the link field, the kind's new-row values. Editing: the
-//    row is locked. Then QUANTITA, PRODOTTO, DESCRIZ, UNITA, PREZZO, SCONTO, ALIQIVA and the
-//    kind's own fields; committed, read again, unlocked.
-// 4. Kinds that move stock: the old quantity of the old product goes back (AGGMAG), then the new
-//    quantity of the new product leaves.
+//    row is locked. Then QUANTITA, PRODOTTO, DESCRIZ, UNITA, PREZZO, SCONTO, ALIQIVA (those of
+//    them that the row table has) and the kind's own fields; committed, read again, unlocked.
+// 4. Kinds that move stock: the old row's movement is undone for the old product (AGGMAG), then
+//    the new quantity of the new product moves the kind's way.
 [[nodiscard]] bool saveRow(const DocumentKind& kind, bool isNew, std::string_view headerCode, const RowEntry& entry);
 
 } // namespace bora::documents

@@ -21,7 +21,7 @@ using namespace test;
 using sales::orders::kOrders;
 
 // A kind whose rows take goods out of stock and give them back when they go.
-constexpr RowStep kStockBack[] = {&returnStock};
+constexpr RowStep kStockBack[] = {&undoStockMovement};
 constexpr std::string_view kNoteHeaderIndexes[] = {data::indexes::DDTCLI};
 constexpr std::string_view kNoteRowIndexes[] = {data::indexes::DDTCLID};
 constexpr DocumentKind kStockNotes{
@@ -36,7 +36,7 @@ constexpr DocumentKind kStockNotes{
     .firstNumberKey = "DDTCli1",
     .yearMessage = "Non è consentito modificare l'anno di un DDT.",
     .totalsAlias = "IMPODDTC",
-    .rowsMoveStock = true,
+    .stock = StockMove::GoodsOut,
     .restoringSteps = kStockBack,
 };
 
@@ -145,6 +145,34 @@ TEST_F(DocumentDeletion, RowsThatMoveStockAreCheckedAndMoveIt)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("DDT"), "7");
     EXPECT_EQ(rows[0].at("QUANTITA"), "6");
+}
+
+// Rows that bring goods in (supplier delivery notes, no prices): every save and deletion moves
+// the stock the other way from the stock-out kinds, without any stock check.
+TEST_F(DocumentDeletion, RowsThatBringGoodsInLoadTheStock)
+{
+    constexpr std::string_view headerIndexes[] = {data::indexes::DDTFOR};
+    constexpr std::string_view rowIndexes[] = {data::indexes::DDTFORD};
+    DocumentKind goodsIn = kStockNotes;
+    goodsIn.headerTable = data::tables::DDTFOR;
+    goodsIn.headerIndexes = headerIndexes;
+    goodsIn.rowTable = data::tables::DDTFORD;
+    goodsIn.rowIndexes = rowIndexes;
+    goodsIn.stock = StockMove::GoodsIn;
+    put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(1)}}});
+    openStock();
+    openTable(data::tables::DDTFORD);
+    const auto entry = [](double quantity) {
+        return RowEntry{.quantity = quantity, .product = "VITE", .description = "d", .unit = "PZ",
+                        .price = 0, .discount = 0, .rate = 0, .own = {}};
+    };
+    ASSERT_TRUE(saveRow(goodsIn, true, "         1", entry(10)));
+    EXPECT_EQ(stock().at("VITE"), "11");
+    ASSERT_TRUE(saveRow(goodsIn, false, "         1", entry(12)));
+    EXPECT_EQ(stock().at("VITE"), "13");
+    EXPECT_TRUE(deleteRow(goodsIn));
+    EXPECT_EQ(stock().at("VITE"), "1");
+    EXPECT_EQ(m_user.said, std::vector<std::string>{kConfirm});
 }
 
 // Orders move no stock; their new rows are linked to the order and open (neither delivered nor

@@ -57,6 +57,19 @@ TEST_F(Numbering, NextNumberOfTheYear)
     }
 }
 
+TEST_F(Numbering, OnlyTheLastOrderOfEachYearMayGo)
+{
+    put(data::tables::ORDICLI, {order(1, day(2, 1, 2026)), order(2, day(3, 1, 2026)), order(1, day(2, 1, 2027)),
+                                order(3, day(3, 1, 2026))});
+    openTable(data::tables::ORDICLI);
+    auto& area = data::workspace().currentArea();
+    std::vector<bool> deletable;
+    for (area.goTop(); !area.eof(); area.skip(1))
+        deletable.push_back(isLastOfItsYear(kOrders));
+    EXPECT_EQ(deletable, (std::vector<bool>{false, false, true, true}));  // 2026: 1 2 3, 2027: 1
+    EXPECT_FALSE(isLastOfItsYear(kOrders)) << "at the end of the table";
+}
+
 // With the lock flag the header table stays locked, so no other workstation can number until
 // the caller's final unlock; without it, nothing stays locked.
 TEST_F(Numbering, LockFlagKeepsTheFileLock)

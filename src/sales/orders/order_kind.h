@@ -31,7 +31,7 @@ inline constexpr documents::DocumentKind kOrders{
     .yearMessage = "Non è consentito modificare l'anno di un ordine.",
     .totalsAlias = "IMPOORDC",
     .prepareNewRow = &clearRowFlags,
-    .rowsMoveStock = false,
+    .stock = documents::StockMove::None,
     .restoringSteps = {},
 };
 
