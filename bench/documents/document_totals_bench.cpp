@@ -66,11 +66,14 @@ void build(std::string_view name, long count, Put put)
 
 void buildFolder()
 {
-    const Date first = *Date::fromYmd(2026, 1, 1);
+    // Ten years of 10,000 orders each.
     build(data::tables::ORDICLI, kOrders, [&](dbf::workspace::WorkArea& area, long n) {
+        const int year = 2017 + static_cast<int>((n - 1) / 10000);
+        const long number = (n - 1) % 10000 + 1;
+        const Date first = *Date::fromYmd(year, 1, 1);
         area.putField("CODICE", Value(code(n)));
-        area.putField("NUMERO", Value(static_cast<double>(n)));
-        area.putField("DATA", Value(Date::fromJulianDay(first.julianDay() + static_cast<int>(n / 300))));
+        area.putField("NUMERO", Value(static_cast<double>(number)));
+        area.putField("DATA", Value(Date::fromJulianDay(first.julianDay() + static_cast<int>(number / 30))));
         area.putField("CLIENTE", Value("CLIENTE " + std::to_string(n % 500)));
         area.putField("ALIQIVA", Value(22.0));
     });
