@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace bora::test {
 namespace {
@@ -27,6 +29,9 @@ QStringList cells(const QTableView& view, int row)
             texts << view.model()->data(view.model()->index(row, column)).toString().trimmed();
     return texts;
 }
+
+// The rows on screen, each as its cells joined by " | ".
+QStringList rowsOf(const QTableView& view);
 
 // The rows on screen: from the one at the top edge to the one at the bottom edge.
 std::pair<int, int> rowsOnScreen(const QTableView& view)
@@ -62,34 +67,72 @@ QModelIndex findCell(const QTableView& view, const QString& text)
     return {};
 }
 
+std::string noRow(const QTableView& view, const QString& text, const std::string& where)
+{
+    return where + " has no row '" + text.toStdString() + "'; on screen: " + rowsOf(view).join(" / ").toStdString();
+}
+
+// Clicks the first cell whose text is text; where names the grid in the failure when none is.
+QPoint clickRow(QTableView& view, const QString& text, const std::string& where)
+{
+    const QModelIndex index = findCell(view, text);
+    if (!index.isValid()) {
+        ADD_FAILURE() << noRow(view, text, where);
+        return {-1, -1};
+    }
+    view.scrollTo(index);
+    const QPoint centre = view.visualRect(index).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre);
+    return centre;
+}
+
 QPoint clickRow(QDialog& dialog, const QString& text, int id)
 {
     QTableView* view = gridOf(dialog, id);
     if (!view)
         return {-1, -1};
-    const QModelIndex index = findCell(*view, text);
-    if (!index.isValid()) {
-        ADD_FAILURE() << "grid " << id << " of " << dialog.objectName().toStdString() << " has no row '"
-                      << text.toStdString() << "'; on screen: " << visibleRows(dialog, id).join(" / ").toStdString();
-        return {-1, -1};
-    }
-    view->scrollTo(index);
-    const QPoint centre = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    return centre;
+    return clickRow(*view, text, "grid " + std::to_string(id) + " of " + dialog.objectName().toStdString());
+}
+
+QStringList rowsOf(const QTableView& view)
+{
+    QStringList rows;
+    const auto [top, bottom] = rowsOnScreen(view);
+    for (int row = top; row <= bottom; ++row)
+        rows << cells(view, row).join(" | ");
+    return rows;
+}
+
+QTableView* viewOfList(QWidget& list)
+{
+    auto* view = list.findChild<QTableView*>();
+    if (!view)
+        ADD_FAILURE() << "the drop-down list has no rows";
+    return view;
 }
 
 } // namespace
 
 QStringList visibleRows(QDialog& dialog, int id)
 {
-    QStringList rows;
-    if (QTableView* view = gridOf(dialog, id)) {
-        const auto [top, bottom] = rowsOnScreen(*view);
-        for (int row = top; row <= bottom; ++row)
-            rows << cells(*view, row).join(" | ");
-    }
-    return rows;
+    QTableView* view = gridOf(dialog, id);
+    return view ? rowsOf(*view) : QStringList();
+}
+
+void chooseFromList(QWidget& list, const QString& text)
+{
+    QTableView* view = viewOfList(list);
+    if (!view)
+        return;
+    if (!findCell(*view, text).isValid())
+        throw std::runtime_error(noRow(*view, text, "the drop-down list"));
+    clickRow(*view, text, "the drop-down list");
+}
+
+QStringList listRows(QWidget& list)
+{
+    QTableView* view = viewOfList(list);
+    return view ? rowsOf(*view) : QStringList();
 }
 
 QStringList gridColumn(QDialog& dialog, int column, int id)

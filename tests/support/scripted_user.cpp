@@ -37,6 +37,9 @@ const char* kindName(kit::ModalKind kind)
     case kit::ModalKind::OpenFile: return "OpenFile";
     case kit::ModalKind::SaveFile: return "SaveFile";
     case kit::ModalKind::Folder: return "Folder";
+    case kit::ModalKind::DropDown: return "DropDown";
+    case kit::ModalKind::WaitBox: return "WaitBox";
+    case kit::ModalKind::BusyBox: return "BusyBox";
     }
     return "?";
 }
@@ -68,6 +71,18 @@ T* usable(QDialog& dialog, int id)
     return nullptr;
 }
 
+// A broken script closes every dialog at once; stops the run when the program keeps opening them.
+void stopWhenEndless(const kit::ModalEvent& event)
+{
+    static int closedAfterBreak = 0;
+    if (++closedAfterBreak > kEventsAfterBreak) {
+        std::fprintf(stderr, "scripted user: the program keeps opening dialogs after the script broke; "
+                             "last: %s '%s'\n", kindName(event.kind), event.title.toUtf8().constData());
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
 } // namespace
 
 void forceClose(QDialog& dialog)
@@ -94,7 +109,7 @@ ScriptedUser& ScriptedUser::expectDialog(const QString& name, Action action)
 
 ScriptedUser& ScriptedUser::expectDialog(const QString& name, const QString& title, Action action)
 {
-    m_steps.push_back({kit::ModalKind::Dialog, name, title, {}, std::move(action), {}});
+    m_steps.push_back({kit::ModalKind::Dialog, name, title, {}, std::move(action), {}, {}});
     return *this;
 }
 
@@ -108,32 +123,65 @@ ScriptedUser& ScriptedUser::expectMessage(const QString& text, QMessageBox::Stan
         else
             ADD_FAILURE() << "message box has no button " << int(button);
     };
-    m_steps.push_back({kit::ModalKind::Message, {}, title, text, std::move(answer), {}});
+    m_steps.push_back({kit::ModalKind::Message, {}, title, text, std::move(answer), {}, {}});
     return *this;
 }
 
 ScriptedUser& ScriptedUser::expectMessage(const QString& text, Action action, const QString& title)
 {
-    m_steps.push_back({kit::ModalKind::Message, {}, title, text, std::move(action), {}});
+    m_steps.push_back({kit::ModalKind::Message, {}, title, text, std::move(action), {}, {}});
     return *this;
 }
 
 ScriptedUser& ScriptedUser::expectOpenFile(const QString& caption, const QString& fileName)
 {
-    m_steps.push_back({kit::ModalKind::OpenFile, {}, caption, {}, {}, fileName});
+    m_steps.push_back({kit::ModalKind::OpenFile, {}, caption, {}, {}, fileName, {}});
     return *this;
 }
 
 ScriptedUser& ScriptedUser::expectSaveFile(const QString& caption, const QString& fileName)
 {
-    m_steps.push_back({kit::ModalKind::SaveFile, {}, caption, {}, {}, fileName});
+    m_steps.push_back({kit::ModalKind::SaveFile, {}, caption, {}, {}, fileName, {}});
     return *this;
 }
 
 ScriptedUser& ScriptedUser::expectFolder(const QString& caption, const QString& folder)
 {
-    m_steps.push_back({kit::ModalKind::Folder, {}, caption, {}, {}, folder});
+    m_steps.push_back({kit::ModalKind::Folder, {}, caption, {}, {}, folder, {}});
     return *this;
+}
+
+ScriptedUser& ScriptedUser::expectDropDown(const QString& table, const QString& choice)
+{
+    return expectDropDown(table, [choice](QWidget& list) {
+        if (choice.isEmpty())
+            QTest::keyClick(list.focusWidget() ? list.focusWidget() : &list, Qt::Key_Escape);
+        else
+            chooseFromList(list, choice);
+    });
+}
+
+ScriptedUser& ScriptedUser::expectDropDown(const QString& table, ListAction action)
+{
+    m_steps.push_back({kit::ModalKind::DropDown, table, {}, {}, {}, {}, std::move(action)});
+    return *this;
+}
+
+ScriptedUser& ScriptedUser::expectWaitBox(const QString& text, const QString& title)
+{
+    m_steps.push_back({kit::ModalKind::WaitBox, {}, title, text, {}, {}, {}});
+    return *this;
+}
+
+ScriptedUser& ScriptedUser::expectBusyBox(const QString& text, const QString& title)
+{
+    m_steps.push_back({kit::ModalKind::BusyBox, {}, title, text, {}, {}, {}});
+    return *this;
+}
+
+bool ScriptedUser::asksNothing(kit::ModalKind kind)
+{
+    return kind == kit::ModalKind::WaitBox || kind == kit::ModalKind::BusyBox;
 }
 
 bool ScriptedUser::matches(const Step& step, const kit::ModalEvent& event) const
@@ -142,10 +190,24 @@ bool ScriptedUser::matches(const Step& step, const kit::ModalEvent& event) const
         return false;
     if (!step.title.isEmpty() && step.title != event.title)
         return false;
-    if (step.kind == kit::ModalKind::Dialog)
+    if (step.kind == kit::ModalKind::Dialog || step.kind == kit::ModalKind::DropDown)
         return step.name == event.name;
-    if (step.kind == kit::ModalKind::Message)
+    if (step.kind == kit::ModalKind::Message || asksNothing(step.kind))
         return step.text == event.text;
+    return true;
+}
+
+bool ScriptedUser::takeStep(const kit::ModalEvent& event, const char* what, Step& step)
+{
+    m_seen << describe(event);
+    if (m_broken)
+        return false;
+    if (m_steps.empty() || !matches(m_steps.front(), event)) {
+        fail(what, event);
+        return false;
+    }
+    step = std::move(m_steps.front());
+    m_steps.pop_front();
     return true;
 }
 
@@ -175,25 +237,14 @@ void ScriptedUser::fail(const std::string& what, const kit::ModalEvent& event)
 
 void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
 {
-    m_seen << describe(event);
-    if (m_broken) {
-        static int closedAfterBreak = 0;
-        if (++closedAfterBreak > kEventsAfterBreak) {
-            std::fprintf(stderr, "scripted user: the program keeps opening dialogs after the script broke; "
-                                 "last: %s\n", describe(event).toUtf8().constData());
-            std::fflush(nullptr);
-            std::_Exit(EXIT_FAILURE);
-        }
+    const bool wasBroken = m_broken;
+    Step step;
+    if (!takeStep(event, "unexpected modal event", step)) {
+        if (wasBroken)
+            stopWhenEndless(event);
         forceClose(dialog);
         return;
     }
-    if (m_steps.empty() || !matches(m_steps.front(), event)) {
-        fail("unexpected modal event", event);
-        forceClose(dialog);
-        return;
-    }
-    Step step = std::move(m_steps.front());
-    m_steps.pop_front();
     // A person acts on the window in front: focus moves (and fields complete their entry) only
     // in the active window.
     // A dialog over a parent counts as active for QWindow while its parent still has the
@@ -219,24 +270,57 @@ void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
 
 QString ScriptedUser::chooseFile(const kit::ModalEvent& event)
 {
-    m_seen << describe(event);
-    if (m_broken)
+    Step step;
+    if (!takeStep(event, "unexpected file dialog", step))
         return {};
-    if (m_steps.empty() || !matches(m_steps.front(), event)) {
-        fail("unexpected file dialog", event);
-        return {};
-    }
-    const QString fileName = m_steps.front().fileName;
-    m_steps.pop_front();
-    return fileName;
+    return step.fileName;
 }
 
 void ScriptedUser::leftOpen(const kit::ModalEvent& event)
 {
+    if (event.kind == kit::ModalKind::DropDown) {
+        if (!m_broken)
+            fail("drop-down list left open after its script step", event);
+        return; // the list is closed by its caller; the dialog under it goes on
+    }
     if (!m_broken)
         fail("modal dialog left open after its script step", event);
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
         forceClose(*dialog);
+}
+
+void ScriptedUser::actOnList(QWidget& list, const kit::ModalEvent& event)
+{
+    const bool wasBroken = m_broken;
+    Step step;
+    if (!takeStep(event, "unexpected drop-down list", step)) {
+        if (wasBroken)
+            stopWhenEndless(event);
+        list.close();
+        return;
+    }
+    QPointer<QWidget> guard(&list);
+    m_open.push_back(event);
+    try {
+        step.listAction(list);
+    } catch (const std::exception& error) {
+        fail(std::string("the script's action threw \"") + error.what() + "\" on", event);
+    } catch (...) {
+        fail("the script's action threw on", event);
+    }
+    m_open.pop_back();
+    if (guard && guard->isVisible()) {
+        if (!m_broken)
+            fail("drop-down list left open after its script step", event);
+        guard->close();
+    }
+}
+
+void ScriptedUser::noticed(const kit::ModalEvent& event)
+{
+    m_seen << describe(event);
+    if (!m_broken && !m_steps.empty() && matches(m_steps.front(), event))
+        m_steps.pop_front();
 }
 
 void typeInto(QDialog& dialog, int id, const QString& keys)
@@ -280,7 +364,7 @@ void pressAlt(QDialog& dialog, QChar letter)
     // A button answers its mnemonic with an animated click that lands a moment later: wait for it
     // (a label's mnemonic only moves the focus, and nothing is down).
     QPointer<QDialog> guard(&dialog);
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         if (!guard)
             return true;
         const auto buttons = guard->findChildren<QAbstractButton*>();

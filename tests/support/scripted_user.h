@@ -15,9 +15,12 @@
 //         })
 //         .expectDialog("CLIENTE", "Modifica", [](QDialog& editor) {
 //             typeInto(editor, 101, "BIANCHINI");
+//             pressKey(editor, 105, Qt::Key_F4);   // the agent's drop-down list opens inside
 //             press(editor, 201);                  // "&Conferma"
 //         })
-//         .expectMessage("Cliente già presente.", QMessageBox::Ok);
+//         .expectDropDown("AGENTI", "VERDI")        // a click on the row VERDI accepts it
+//         .expectMessage("Cliente già presente.", QMessageBox::Ok)
+//         .expectWaitBox("Elaborazione in corso...");
 //     CLIENTI();                                    // the code under test
 //     EXPECT_TRUE(user.done());
 //
@@ -26,13 +29,23 @@
 // while the outer action waits in press(). Each action runs inside the dialog's own event loop,
 // with the dialog active, as a person's input would.
 //
+// Drop-down lists (DBCOMBO, opened by F4 or the field's button) are steps like dialogs: the list's
+// step chooses a row by its text, presses Escape (an empty choice), or runs an action on the
+// list (typing searches in it). The list's table names it.
+//
+// Wait boxes and busy boxes ask nothing and are never waited for: each one opened, and each new
+// text a wait box is given, is recorded as a seen event. A wait-box step is met when such an event
+// matches it while it is the next step; boxes that no step expects are only recorded, so a script
+// expects just the boxes it cares about, in order. A modal event that comes while a wait-box step
+// is next fails the test (the box was not shown before it).
+//
 // Failing at once: an event that does not match the next step (or comes when no step is left), a
-// dialog still open when its action returns, and an action that throws each fail the test with the
-// event, the dialog's title, the expected step and the dialogs open at that moment. The script is
-// then broken: the dialog is closed without its closing check, and every later modal event is
-// closed at once (file dialogs are cancelled), so the program under test unwinds instead of
-// waiting for input that will never come. Steps never reached fail the test when the user is
-// destroyed.
+// dialog or list still open when its action returns, and an action that throws each fail the test
+// with the event, the dialog's title, the expected step and the dialogs open at that moment. The
+// script is then broken: the dialog is closed without its closing check, and every later modal
+// event is closed at once (file dialogs are cancelled, lists escaped), so the program under test
+// unwinds instead of waiting for input that will never come. Steps never reached fail the test
+// when the user is destroyed.
 #pragma once
 
 #include "kit/dialogs/modal.h"
@@ -51,6 +64,7 @@ namespace bora::test {
 class ScriptedUser : public kit::ModalUser {
 public:
     using Action = std::function<void(QDialog&)>;
+    using ListAction = std::function<void(QWidget& list)>;
 
     ScriptedUser();
     ~ScriptedUser() override;
@@ -70,6 +84,15 @@ public:
     ScriptedUser& expectOpenFile(const QString& caption, const QString& fileName);
     ScriptedUser& expectSaveFile(const QString& caption, const QString& fileName);
     ScriptedUser& expectFolder(const QString& caption, const QString& folder);
+    // The drop-down list over table: choice is clicked (see chooseFromList); an empty choice
+    // presses Escape, which puts the field's old value back.
+    ScriptedUser& expectDropDown(const QString& table, const QString& choice);
+    // The drop-down list over table, on which action acts (it must close the list).
+    ScriptedUser& expectDropDown(const QString& table, ListAction action);
+    // The wait box showing text (lines broken at ';' as shown) and title, when given.
+    ScriptedUser& expectWaitBox(const QString& text, const QString& title = {});
+    // The busy box of a table operation waiting for other workstations.
+    ScriptedUser& expectBusyBox(const QString& text, const QString& title = {});
 
     // True once every expected step has been met.
     bool done() const { return m_steps.empty(); }
@@ -81,16 +104,25 @@ public:
     void act(QDialog& dialog, const kit::ModalEvent& event) override;
     QString chooseFile(const kit::ModalEvent& event) override;
     void leftOpen(const kit::ModalEvent& event) override;
+    void actOnList(QWidget& list, const kit::ModalEvent& event) override;
+    void noticed(const kit::ModalEvent& event) override;
 
 private:
     struct Step {
         kit::ModalKind kind;
-        QString name;  // dialogs
+        QString name;  // dialogs; a list's table
         QString title; // empty = any
-        QString text;  // messages
+        QString text;  // messages, wait and busy boxes
         Action action;
         QString fileName;
+        ListAction listAction;
     };
+
+    // True for the boxes that ask nothing: their steps are met without acting.
+    static bool asksNothing(kit::ModalKind kind);
+    // Records event; false when the script is broken or event is not the next step (the failure
+    // has been reported then).
+    bool takeStep(const kit::ModalEvent& event, const char* what, Step& step);
 
     bool matches(const Step& step, const kit::ModalEvent& event) const;
     // Reports what went wrong with the open dialogs and the next step, and breaks the script.
@@ -130,6 +162,14 @@ void pressAlt(QDialog& dialog, QChar letter);
 void paste(QDialog& dialog, int id, const QString& text, bool selectAll = false);
 void pickEntry(QDialog& dialog, int id, const QString& text); // selects a combo entry by text
 void tick(QDialog& dialog, int id, bool checked);             // check box or radio button
+
+// ---- Drop-down lists (the list a drop-down step acts on) ----
+
+// Scrolls to the row whose text is text and clicks it, which accepts it and closes the list.
+// Throws when no row has that text: the step fails at once naming the list and its dialog.
+void chooseFromList(QWidget& list, const QString& text);
+// The rows of the list on screen, top to bottom.
+QStringList listRows(QWidget& list);
 
 // ---- Grids (a TWBrowse on control id, 101 in every list window) ----
 // Cell texts are trimmed; the cells of a row are joined by " | "; hidden columns are left out; a

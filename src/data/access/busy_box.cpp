@@ -26,7 +26,7 @@ void BusyBox::show(const std::string& text, std::optional<std::string> title)
         return;
     m_shown = true;
     user().closeWaitBox();
-    user().openWaitBox(text, title);
+    user().openBusyBox(text, title);
 }
 
 void pauseBetweenAttempts(std::chrono::milliseconds pause)

@@ -24,6 +24,12 @@ public:
 
     // Opens the wait box with text and title (default "Attendere"); nothing when one is open.
     virtual void openWaitBox(const std::string& text, const std::optional<std::string>& title = std::nullopt) = 0;
+    // Opens the wait box as the busy box of a table operation waiting for other workstations
+    // (a box like the wait box; an interface may tell the two apart).
+    virtual void openBusyBox(const std::string& text, const std::optional<std::string>& title = std::nullopt)
+    {
+        openWaitBox(text, title);
+    }
     // Replaces the text of the open wait box.
     virtual void updateWaitBox(const std::string& text) = 0;
     // Closes the wait box if one is open.

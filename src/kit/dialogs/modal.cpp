@@ -70,6 +70,36 @@ int runModal(QDialog& dialog)
     return dialog.exec();
 }
 
+void ModalUser::actOnList(QWidget& list, const ModalEvent&)
+{
+    list.close();
+}
+
+void ModalUser::noticed(const ModalEvent&)
+{
+}
+
+void offerList(QWidget& list, const ModalEvent& event)
+{
+    if (!g_user)
+        return;
+    ModalUser* user = g_user;
+    QPointer<QWidget> guard(&list);
+    QTimer::singleShot(0, &list, [user, guard, event] {
+        user->actOnList(*guard, event);
+        if (guard && guard->isVisible()) {
+            user->leftOpen(event);
+            guard->close();
+        }
+    });
+}
+
+void noticeBox(const ModalEvent& event)
+{
+    if (g_user)
+        g_user->noticed(event);
+}
+
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     return askFile(ModalKind::OpenFile, parent, caption, folder, filter);

@@ -6,13 +6,16 @@
 #include "kit/barrier/qt_barrier.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/controls/control.h"
+#include "kit/dialogs/modal.h"
 #include "kit/lookup/browse_search.h"
+#include "kit/text/text_codec.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -51,6 +54,14 @@ QRect listGeometry(const ComboArgs& args)
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return comboGeometry({QRect(fieldTopLeft, field.size()), buttonRight, origin,
                           screen->geometry().y() + screen->geometry().height(), args.rows, onFolderPage(field)});
+}
+
+// The text the field shows, for the scripted user's record of the list.
+QString fieldText(const Control& field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field.widget()))
+        return edit->text().trimmed();
+    return {};
 }
 
 // Closes the list on Escape and ends the waiting loop once the list is hidden (Escape, a click
@@ -138,8 +149,13 @@ bool runList(const ComboArgs& args, const data::ComboTable& table, const QRect& 
     g_openList = &list;
     list.show();
     view->setFocus();
-    if (list.isVisible())
+    if (list.isVisible()) {
+        QWidget* window = field.widget()->window();
+        offerList(list, ModalEvent{ModalKind::DropDown, toQt(args.source.table),
+                                   window ? window->windowTitle() : QString(),
+                                   fieldText(field), {}});
         loop.exec();
+    }
     g_openList = nullptr;
     return accepted;
 }

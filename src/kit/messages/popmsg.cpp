@@ -16,6 +16,14 @@ namespace {
 
 std::unique_ptr<TMsgBox> g_waitBox;
 std::string g_waitText;
+ModalKind g_waitKind = ModalKind::WaitBox;
+
+// Tells a scripted user what the wait box shows now.
+void noticeWaitBox()
+{
+    const QDialog& dialog = *g_waitBox->oDlg();
+    noticeBox(ModalEvent{g_waitKind, dialog.objectName(), dialog.windowTitle(), messageText(g_waitText), {}});
+}
 
 void closeWaitBox()
 {
@@ -61,6 +69,8 @@ void openWaitBox(const PopMsgArgs& args)
     const std::string text = args.text.value_or(std::string());
     g_waitBox = TMsgBox::New(messageText(text), toQt(args.title.value_or("Attendere")), args.print, range);
     g_waitText = text;
+    g_waitKind = args.busy ? ModalKind::BusyBox : ModalKind::WaitBox;
+    noticeWaitBox();
 }
 
 void driveWaitBox(const PopMsgArgs& args)
@@ -72,9 +82,10 @@ void driveWaitBox(const PopMsgArgs& args)
     if (!g_waitBox) {
         openWaitBox(args);
     } else {
-        if (args.update) {
+        if (args.update && args.text.value_or(std::string()) != g_waitText) {
             g_waitText = args.text.value_or(std::string());
             g_waitBox->SetMsg(messageText(g_waitText));
+            noticeWaitBox();
         }
         if (args.nextPage && g_waitBox->isPrintForm())
             g_waitBox->nextPage();

@@ -27,12 +27,14 @@ struct PopMsgArgs {
     std::optional<int> position{};
     bool print = false;       // wait box: print form with page counter
     bool nextPage = false;    // wait box in print form: advance the page counter
+    bool busy = false;        // wait box: the box of a table operation waiting for other workstations
 };
 
 // Shows a message (mode 1), asks a question (modes 2 and 5: true for OK/Yes), or opens, updates,
 // advances or closes the wait box (mode omitted). Modal boxes close the wait box first, take the
-// title "Attenzione" unless given, and pass through runModal. Pending events are processed once
-// before returning.
+// title "Attenzione" unless given, and pass through runModal. A wait box opened or given a new
+// text is told to the scripted user, if one is installed (noticeBox). Pending events are
+// processed once before returning.
 bool POPMSG(const PopMsgArgs& args = {});
 
 // The text as a box shows it: accent conversion, then every ';' as a line break.

@@ -23,6 +23,11 @@ void PopMsgUserInterface::openWaitBox(const std::string& text, const std::option
     POPMSG({.text = text, .title = title});
 }
 
+void PopMsgUserInterface::openBusyBox(const std::string& text, const std::optional<std::string>& title)
+{
+    POPMSG({.text = text, .title = title, .busy = true});
+}
+
 void PopMsgUserInterface::updateWaitBox(const std::string& text)
 {
     POPMSG({.text = text, .update = true});

@@ -11,6 +11,7 @@ public:
     void message(const std::string& text) override;
     bool question(const std::string& text, Question kind) override;
     void openWaitBox(const std::string& text, const std::optional<std::string>& title) override;
+    void openBusyBox(const std::string& text, const std::optional<std::string>& title) override;
     void updateWaitBox(const std::string& text) override;
     void closeWaitBox() override;
     std::optional<std::string> waitBoxText() const override;

@@ -3,6 +3,7 @@
 #include "kit/dialogs/modal.h"
 #include "support/scripted_user.h"
 
+#include "kit/controls/control.h"
 #include "kit/dialogs/dialog.h"
 
 #include <QDialog>
@@ -167,6 +168,25 @@ TEST(ScriptedUser, PressIsARealClickAndAltLetterActs)
         d.accept();
     });
     EXPECT_EQ(runModal(edit.dialog), QDialog::Accepted);
+}
+
+TEST(ScriptedUser, PasteGoesThroughTheFieldsPicture)
+{
+    StubbornDialog edit;
+    edit.dialog.bValid = {};
+    double amount = 0;
+    Control control(*edit.field, 101);
+    control.bind(bindTo(amount));
+    control.setPicture("@ZE 99,999,999.99");
+    ScriptedUser user;
+    user.expectDialog("EDIT", [&](QDialog& d) {
+        test::paste(d, 101, "1.234,50", true);
+        test::press(d, 201);  // leaving the field stores what it shows
+        d.accept();
+    });
+    runModal(edit.dialog);
+    EXPECT_EQ(amount, 1234.5);
+    EXPECT_EQ(edit.field->text(), "     1.234,50");
 }
 
 TEST(runModal, FileDialogsAreAnsweredByTheScript)

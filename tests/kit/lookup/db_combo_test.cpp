@@ -3,6 +3,8 @@
 #include "kit/lookup/db_combo.h"
 
 #include "kit/controls/control.h"
+#include "kit/dialogs/modal.h"
+#include "support/scripted_user.h"
 #include "view_tables.h"
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 
 namespace bora::data::test {
 
@@ -156,6 +159,123 @@ TEST_F(Combo, ListOverAUniqueViewShowsEachProductOnceAndDeletesTheView)
     EXPECT_EQ(seen, (std::vector<std::string>{"", "Vite"}));
     EXPECT_EQ(name(), "Vite");
     EXPECT_FALSE(std::filesystem::exists(viewIndexFile(2)));
+}
+
+// The name field as a document window wires it: F4 in the field and the button beside it open the
+// list; the scripted user works the dialog and the list opened inside its step.
+class ScriptedCombo : public Combo {
+protected:
+    void SetUp() override
+    {
+        Combo::SetUp();
+        m_dialog.hide();
+        m_dialog.setObjectName("FATTURA");
+        m_dialog.setWindowTitle("Fattura");
+        m_edit->setProperty("id", 101);
+        m_button->setProperty("id", 102);
+        auto* button = new kit::Control(*m_button, 102);
+        button->onClick = [this](kit::Control&) {
+            DBCOMBO({.source = {.table = "CLIENTI", .indexFile = "CLINOME", .fieldName = "NOME"},
+                     .field = m_field, .button = m_button});
+        };
+        m_field->onKeyDown = [this](kit::Control&, int key) {
+            if (key != Qt::Key_F4)
+                return false;
+            m_button->click();
+            return true;
+        };
+        m_name = "Rossi";
+        m_field->refresh();
+    }
+
+    // The dialog's step: opens opens the list, which is closed when opens returns.
+    static bora::test::ScriptedUser::Action invoice(std::function<void(QDialog&)> opens)
+    {
+        return [opens = std::move(opens)](QDialog& dialog) {
+            opens(dialog);
+            EXPECT_EQ(openComboList(), nullptr);
+            dialog.accept();
+        };
+    }
+    static void pressF4(QDialog& dialog) { bora::test::pressKey(dialog, 101, Qt::Key_F4); }
+    static void clickButton(QDialog& dialog) { bora::test::press(dialog, 102); }
+};
+
+TEST_F(ScriptedCombo, ListIsAStepChoosingByTextOrEscaping)
+{
+    const struct {
+        const char* name;
+        std::function<void(QDialog&)> opens;
+        QString choice;
+        std::string expected;
+        int changes;
+    } cases[] = {
+        {"F4, a row clicked", pressF4, "ROMANO", "ROMANO", 1},
+        {"button, Escape", clickButton, "", "Rossi", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_name = "Rossi";
+        m_field->refresh();
+        m_changes = 0;
+        bora::test::ScriptedUser user;
+        user.expectDialog("FATTURA", invoice(c.opens)).expectDropDown("CLIENTI", c.choice);
+        EXPECT_EQ(kit::runModal(m_dialog), QDialog::Accepted);
+        EXPECT_TRUE(user.done());
+        EXPECT_EQ(name(), c.expected);
+        EXPECT_EQ(m_changes, c.changes);
+        EXPECT_EQ(user.seen().value(1), "DropDown name='CLIENTI' title='Fattura' text='Rossi'");
+    }
+}
+
+TEST_F(ScriptedCombo, ListActionTypesInTheList)
+{
+    bora::test::ScriptedUser user;
+    user.expectDialog("FATTURA", invoice(pressF4)).expectDropDown("CLIENTI", [](QWidget& list) {
+        EXPECT_EQ(bora::test::listRows(list).value(0), "BIANCHI");
+        QTest::keyClicks(list.focusWidget(), "ve");
+        bora::test::chooseFromList(list, "VERDI");
+    });
+    kit::runModal(m_dialog);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(name(), "VERDI");
+}
+
+TEST_F(ScriptedCombo, ScriptMistakesOnTheListFailAtOnce)
+{
+    // F4 where the script expects a message: the list is closed at once, the old value back.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            bora::test::ScriptedUser user;
+            user.expectDialog("FATTURA", invoice(pressF4)).expectMessage("Cliente inesistente.", QMessageBox::Ok);
+            kit::runModal(m_dialog);
+        },
+        "unexpected drop-down list: DropDown name='CLIENTI' title='Fattura' text='Rossi'\n"
+        "  expected: Message name='' title='' text='Cliente inesistente.'\n"
+        "  open: Dialog name='FATTURA' title='Fattura'");
+    EXPECT_EQ(name(), "Rossi");
+    // A choice the list does not hold names the rows on screen and the dialog under the list.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            bora::test::ScriptedUser user;
+            user.expectDialog("FATTURA", invoice(clickButton)).expectDropDown("CLIENTI", "ZETA");
+            kit::runModal(m_dialog);
+        },
+        "the drop-down list has no row 'ZETA'; on screen: BIANCHI / RICCI / ROMANO / ROSSI / VERDI\" on: "
+        "DropDown name='CLIENTI' title='Fattura' text='Rossi'\n"
+        "  expected: nothing\n"
+        "  open: Dialog name='FATTURA' title='Fattura' text='' > DropDown name='CLIENTI'");
+    // An action that leaves the list open.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            bora::test::ScriptedUser user;
+            user.expectDialog("FATTURA", invoice(clickButton)).expectDropDown("CLIENTI", [](QWidget&) {});
+            kit::runModal(m_dialog);
+        },
+        "drop-down list left open after its script step: DropDown name='CLIENTI'");
+    EXPECT_EQ(name(), "Rossi");
+    EXPECT_EQ(m_changes, 0);
+    EXPECT_TRUE(m_button->isEnabled());
 }
 
 } // namespace

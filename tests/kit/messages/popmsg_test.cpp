@@ -3,8 +3,11 @@
 #include "kit/messages/popmsg.h"
 
 #include "core/ansi.h"
+#include "data/access/busy_box.h"
+#include "data/user/user_interface.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/messages/msg_box.h"
+#include "kit/messages/popmsg_user_interface.h"
 #include "support/scripted_user.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace bora::kit {
@@ -265,6 +269,68 @@ TEST(POPMSG, InputDuringTheWaitBoxIsDroppedNotReplayed)
     QTest::keyClicks(edit, "ok");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(edit->text(), "ok");
+}
+
+} // namespace
+} // namespace bora::kit
+
+namespace bora::kit {
+namespace {
+
+// Wait boxes and busy boxes are recorded in order without being waited for; a script expects
+// only the ones it cares about.
+TEST(ScriptedUser, WaitAndBusyBoxesAreMetInOrderWithoutBlocking)
+{
+    PopMsgUserInterface ui;
+    data::UserInterface* previous = data::installUserInterface(&ui);
+    {
+        ScriptedUser user;
+        user.expectWaitBox("Archivio\nCLIENTI")
+            .expectBusyBox("Spegnere tutti i terminali...", "Attenzione")
+            .expectMessage("Fatto.", QMessageBox::Ok);
+        POPMSG({.text = "Controllo degli archivi..."});  // expected by no step: only recorded
+        POPMSG({.text = "Archivio;CLIENTI", .update = true});
+        {
+            data::BusyBox busy;  // as a table operation waiting for other workstations shows it
+            busy.show("Spegnere tutti i terminali...", "Attenzione");
+            EXPECT_NE(waitBox(), nullptr);
+        }
+        EXPECT_EQ(waitBoxText(), "Archivio;CLIENTI");  // the wait box is back with its text
+        POPMSG({.text = "Fatto.", .mode = 1});
+        EXPECT_TRUE(user.done());
+        EXPECT_EQ(user.seen(), (QStringList{
+                                   "WaitBox name='TMsgBox' title='Attendere' text='Controllo degli archivi...'",
+                                   "WaitBox name='TMsgBox' title='Attendere' text='Archivio\nCLIENTI'",
+                                   "BusyBox name='TMsgBox' title='Attenzione' text='Spegnere tutti i terminali...'",
+                                   "WaitBox name='TMsgBox' title='Attendere' text='Archivio\nCLIENTI'",
+                                   "Message name='' title='Attenzione' text='Fatto.'",
+                               }));
+    }
+    data::installUserInterface(previous);
+}
+
+TEST(ScriptedUser, WaitBoxNotShownFailsAtTheNextModalEvent)
+{
+    // The box was expected before the message: the message breaks the script at once, and is
+    // closed instead of waiting for an answer.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUser user;
+            user.expectWaitBox("Stampa in corso...").expectMessage("Fatto.", QMessageBox::Ok);
+            POPMSG({.text = "Elaborazione in corso..."});
+            POPMSG({.text = "Fatto.", .mode = 1});
+            EXPECT_TRUE(user.broken());
+        },
+        "unexpected modal event: Message name='' title='Attenzione' text='Fatto.'\n"
+        "  expected: WaitBox name='' title='' text='Stampa in corso...'");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUser user;
+            user.expectBusyBox("E' in corso un'operazione di sistema...");
+            POPMSG({.text = "E' in corso un'operazione di sistema..."});  // a wait box, not the busy box
+            POPMSG();
+        },
+        "never appeared: BusyBox name='' title='' text='E' in corso un'operazione di sistema...'");
 }
 
 } // namespace
