@@ -10,7 +10,6 @@
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
 #include "kit/dialogs/dialog_template.h"
-#include "kit/lookup/db_combo.h"
 #include "kit/messages/popmsg.h"
 #include "masters/agents/commission_statement.h"
 #include "masters/master_folder.h"
@@ -20,7 +19,6 @@
 #include <QAction>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 namespace bora::masters::agents {
 namespace {
@@ -268,16 +266,18 @@ TEST_F(Statement, BasesOfOnePassAreThoseOfEachDocument)
     EXPECT_DOUBLE_EQ(common::IMPONOTCAGE("         1", "ROSSI"), 30.0);
 }
 
-// Opens the agent list of the statement dialog with F4 and clicks the agent found by typing.
-void chooseAgent(QDialog& d, const QString& typed)
+// The agent list of the statement dialog (opened with F4): clicks the agent found by typing.
+ScriptedUser::ListAction typeAndClick(const QString& typed)
 {
-    QTimer::singleShot(0, [typed] {
-        QWidget* list = kit::openComboList();
-        ASSERT_NE(list, nullptr);
-        auto* view = list->findChild<QTableView*>();
+    return [typed](QWidget& list) {
+        auto* view = list.findChild<QTableView*>();
         QTest::keyClicks(view, typed);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
-    });
+    };
+}
+
+void chooseAgent(QDialog& d)
+{
     pressKey(d, 103, Qt::Key_F4);
 }
 
@@ -296,18 +296,20 @@ TEST_F(Statement, PrintsTheEntriesWithTotalsAndBalance)
         backTo(d);
         typeInto(d, 103, "ROSSI");
         EXPECT_EQ(shown(d, 103), "") << "the agent comes from the list only";
-        chooseAgent(d, "RO");
+        chooseAgent(d);
         EXPECT_EQ(shown(d, 103), "ROSSI");
         typeInto(d, 101, "10/01/2024");
         press(d, 201);
     });
     user.expectMessage("Campo non valido.", ok);
+    user.expectDropDown("AGENTI", typeAndClick("RO"));
     savePreview(user, pdf);
     user.expectDialog("ESTRATTO", [](QDialog& d) {
-        chooseAgent(d, "Z");
+        chooseAgent(d);
         EXPECT_EQ(shown(d, 103), "ZERO");
         press(d, 201);
     });
+    user.expectDropDown("AGENTI", typeAndClick("Z"));
     user.expectMessage("Nessun dato da stampare nel periodo specificato.", ok);
     AGENTI();
     EXPECT_EQ(kit::waitBox(), nullptr);
