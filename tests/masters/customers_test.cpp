@@ -5,7 +5,9 @@
 #include "app/action_registry.h"
 #include "common/lookups/expression_functions.h"
 #include "core/ansi.h"
+#include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
+#include "dbf/cdx/order_set.h"
 #include "kit/dialogs/dialog_template.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
@@ -333,6 +335,57 @@ TEST_F(Customers, DeleteTakesThePriceListWithIt)
     EXPECT_EQ(records(tables::CLIENTI).size(), 2u);
     EXPECT_TRUE(rowsOf(1).empty());
     EXPECT_EQ(rowsOf(2).size(), 1u);
+}
+
+// Marks every record of table deleted, as another workstation's delete does.
+void deleteAll(std::string_view table)
+{
+    dbf::workspace::Workspace other;
+    auto& area = other.open(data::tableFileName(table));
+    dbf::cdx::OrderSet orders(other, area);
+    for (const data::IndexSpec& index : data::findTable(table)->indexes)
+        orders.add(data::indexFileName(index.name));
+    ASSERT_TRUE(area.lockFile());
+    for (std::uint32_t recno = 1; recno <= area.recordCount(); ++recno) {
+        area.goTo(recno);
+        if (!area.deleted())
+            area.deleteRecord();
+    }
+    area.unlockAll();
+    other.closeAll();
+}
+
+// Another workstation deletes the customer and its rows while its price list is open here:
+// neither a new row nor a change to a listed one is saved afterwards (the change would restore
+// the deleted row), each refused with the reason.
+TEST_F(Customers, RowsOfACustomerDeletedMeanwhileAreRefused)
+{
+    customers({"Rossi"});
+    row(1, "Vite", 1);
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        press(list, 207);
+        press(list, 201);
+    });
+    user.expectDialog("LISTCLI", [this](QDialog& list) {
+        deleteAll(tables::LISTCLI);
+        deleteAll(tables::CLIENTI);
+        press(list, 203);
+        press(list, 202);
+        press(list, 201);
+    });
+    for (const char* title : {"Modifica", "Aggiungi"}) {
+        user.expectDialog("LISTCLI2", title, [title](QDialog& d) {
+            if (QString(title) == "Aggiungi")
+                pickEntry(d, 101, "Bullone");
+            typeInto(d, 104, "9,99");
+            press(d, 201);
+        });
+        user.expectMessage(qt(bora::ansi("Cliente non più presente.")), ok);
+        user.expectDialog("LISTCLI2", title, [](QDialog& d) { press(d, 202); });
+    }
+    CLIENTI();
+    EXPECT_TRUE(records(tables::LISTCLI).empty());
 }
 
 // The search lists the customers whose price list holds the chosen product; the empty entry
