@@ -303,6 +303,7 @@ TEST_F(Statement, PrintsTheEntriesWithTotalsAndBalance)
     });
     user.expectMessage("Campo non valido.", ok);
     user.expectDropDown("AGENTI", typeAndClick("RO"));
+    user.expectWaitBox("Elaborazione in corso...");
     savePreview(user, pdf);
     user.expectDialog("ESTRATTO", [](QDialog& d) {
         chooseAgent(d);
@@ -310,6 +311,7 @@ TEST_F(Statement, PrintsTheEntriesWithTotalsAndBalance)
         press(d, 201);
     });
     user.expectDropDown("AGENTI", typeAndClick("Z"));
+    user.expectWaitBox("Elaborazione in corso...");
     user.expectMessage("Nessun dato da stampare nel periodo specificato.", ok);
     AGENTI();
     EXPECT_EQ(kit::waitBox(), nullptr);
