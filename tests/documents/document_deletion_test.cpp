@@ -6,12 +6,11 @@
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
 #include "data/schema/schema.h"
-#include "data/access/orders.h"
-#include "data/access/table_access.h"
 #include "dbf/workspace/workspace.h"
 #include "documents/document_deletion.h"
 #include "documents/document_folder.h"
 #include "documents/row_save.h"
+#include "documents/stock_kind.h"
 #include "sales/orders/order_kind.h"
 
 namespace bora::documents {
@@ -19,26 +18,6 @@ namespace {
 
 using namespace test;
 using sales::orders::kOrders;
-
-// A kind whose rows take goods out of stock and give them back when they go.
-constexpr RowStep kStockBack[] = {&undoStockMovement};
-constexpr std::string_view kNoteHeaderIndexes[] = {data::indexes::DDTCLI};
-constexpr std::string_view kNoteRowIndexes[] = {data::indexes::DDTCLID};
-constexpr DocumentKind kStockNotes{
-    .headerTable = data::tables::DDTCLI,
-    .headerIndexes = kNoteHeaderIndexes,
-    .rowTable = data::tables::DDTCLID,
-    .rowIndexes = kNoteRowIndexes,
-    .linkField = data::fields::DDT,
-    .counterpartField = data::fields::CLIENTE,
-    .counterpartData = &common::ADATICLI,
-    .updateQuestion = "Aggiorno i dati del cliente?",
-    .firstNumberKey = "DDTCli1",
-    .yearMessage = "Non è consentito modificare l'anno di un DDT.",
-    .totalsAlias = "IMPODDTC",
-    .stock = StockMove::GoodsOut,
-    .restoringSteps = kStockBack,
-};
 
 const std::string kConfirm = "Confermi la cancellazione?";
 

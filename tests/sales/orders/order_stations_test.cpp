@@ -19,7 +19,7 @@ using namespace bora::documents::test;
 
 class Station : public bora::test::ChildProcess {
 public:
-    explicit Station(const QStringList& arguments) : ChildProcess(BORA_ORDER_STATION, arguments) {}
+    explicit Station(const QStringList& arguments) : ChildProcess(BORA_DOCUMENT_STATION, arguments) {}
 };
 
 class OrderStations : public DocumentFolder {
@@ -172,6 +172,50 @@ TEST_F(OrderStations, KilledStationsLoseNothingCommitted)
         }
     EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())) << "no gap";
     expectIndexesEqualTable(data::tables::ORDICLI);
+}
+
+using RowStations = OrderStations;
+
+// Two workstations add rows of one product to the same delivery note at once, and delete some of
+// them again: every row has its own code, and the stock went down by exactly the quantities of
+// the rows that stayed.
+TEST_F(RowStations, RowsThatMoveStockSavedAtOnceKeepTheStockExact)
+{
+    put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(1000)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}, {"DATA", Value(day(2, 3, 2026))}}});
+    const QString go = file("go");
+    Station a({go, "rows", "60", "VITE"}), b({go, "rows", "60", "VITE"});
+    ASSERT_TRUE(a.ready());
+    ASSERT_TRUE(b.ready());
+    touch(go);
+    int kept = 0, rows = 0;
+    for (Station* station : {&a, &b}) {
+        for (const QString& line : station->finish()) {
+            const int quantity = line.section(' ', 1).toInt();
+            if (line.startsWith("row ")) {
+                kept += quantity;
+                ++rows;
+            } else if (line.startsWith("deleted ")) {
+                kept -= quantity;
+                --rows;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 96);  // 2 x (60 - 12)
+    const auto stored = records(data::tables::DDTCLID);
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(rows));
+    std::set<std::string> codes;
+    int quantities = 0;
+    for (const auto& row : stored) {
+        codes.insert(row.at("CODICE"));
+        quantities += std::stoi(row.at("QUANTITA"));
+        EXPECT_EQ(row.at("DDT"), "1");
+    }
+    EXPECT_EQ(codes.size(), stored.size()) << "a row code given twice";
+    EXPECT_EQ(quantities, kept);
+    EXPECT_EQ(records(data::tables::MAGAZZINO).at(0).at("GIACENZA"), std::to_string(1000 - kept));
+    expectIndexesEqualTable(data::tables::DDTCLID);
+    expectIndexesEqualTable(data::tables::MAGAZZINO);
 }
 
 } // namespace

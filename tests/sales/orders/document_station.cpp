@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
-// A workstation for the order tests: a separate process that saves order headers in the data
-// folder it is started in, through the shared header save, and reports each outcome.
-//   order_station <go-file> add <count> <year> <first-day>
+// A workstation for the document tests: a separate process that saves order headers, or rows
+// of a document whose rows take goods out of stock, in the data folder it is started in, through
+// the shared saves, and reports each outcome.
+//   document_station <go-file> add <count> <year> <first-day>
 //       saves count new orders dated from day first-day of the year on (one day later every
 //       fourth order); a date refused as out of sequence is moved on by a day and tried again.
 //       Prints "saved <number> <dd/mm/yyyy>" per order.
-//   order_station <go-file> hold <release-file> <year> <day>
+//   document_station <go-file> hold <release-file> <year> <day>
 //       saves one order, but stops after its append with the date written and committed and the
 //       number not yet taken; prints "held" there and goes on once release-file exists.
-//   order_station <go-file> edit <number> <year> <day> <payment>
+//   document_station <go-file> edit <number> <year> <day> <payment>
 //       stands on order number of year, as an open editor does, then (after go-file) saves it
 //       with the date and the payment terms. Prints "saved" or "refused <message>".
-//   order_station <go-file> next <year> <day>
+//   document_station <go-file> next <year> <day>
 //       prints "next <number>": the number an editor would show for the date.
+//   document_station <go-file> rows <count> <product>
+//       adds count rows of product (quantities 1, 2, 3, 1, ...) to the delivery note "1" of the
+//       stock-moving test kind, deleting every fifth row it added right after saving it. Prints
+//       "row <quantity>" per saved row and "deleted <quantity>" per deleted one.
 // Prints "ready" once its tables are open, then waits for go-file. Every wait gives up after
 // 60 seconds.
 #include "data/access/current_workspace.h"
@@ -22,7 +27,11 @@
 #include "data/user/user_interface.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
+#include "common/lookups/lookup_support.h"
+#include "documents/document_deletion.h"
 #include "documents/header_save.h"
+#include "documents/row_save.h"
+#include "documents/stock_kind.h"
 #include "sales/orders/order_kind.h"
 
 #include <chrono>
@@ -53,6 +62,12 @@ public:
 
     std::string last;
 };
+
+StationUser& user()
+{
+    static StationUser station;
+    return station;
+}
 
 bool waitFor(const std::string& file)
 {
@@ -132,20 +147,56 @@ bool standOn(int number, int year)
     return false;
 }
 
+int rows(int count, const std::string& product)
+{
+    const std::string code = "         1";
+    for (int k = 0; k < count; ++k) {
+        const double quantity = k % 3 + 1;
+        const documents::RowEntry entry{.quantity = quantity, .product = product, .description = "d", .unit = "PZ",
+                                        .price = 1, .discount = 0, .rate = 0, .own = {}};
+        if (!documents::saveRow(documents::test::kStockNotes, true, code, entry)) {
+            std::cout << "refused " << user().last << std::endl;
+            return 1;
+        }
+        std::cout << "row " << quantity << std::endl;
+        if (k % 5 == 4) {
+            if (!documents::deleteRow(documents::test::kStockNotes))
+                return 1;
+            std::cout << "deleted " << quantity << std::endl;
+        }
+    }
+    return 0;
+}
+
+// Opens the tables the mode works on as its window would: the row table current, or the order
+// list current.
+void openTables(const std::string& mode)
+{
+    if (mode == "rows") {
+        const std::string stock(data::tables::MAGAZZINO);
+        data::DBOPEN(true, "", stock, std::string(common::lookup::kMagazzinoAlias));
+        data::ORDADD(std::string(data::indexes::MAGAZZINO));
+        const std::string table(data::tables::DDTCLID);
+        data::DBOPEN(true, "", table, table);
+        data::ORDADD(std::string(data::indexes::DDTCLID));
+        return;
+    }
+    const std::string table(data::tables::ORDICLI);
+    data::DBOPEN(true, "", table, table, true, false);
+    for (std::string_view index : sales::orders::kHeaderIndexes)
+        data::ORDADD(std::string(index));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
-    StationUser user;
-    data::installUserInterface(&user);
+    data::installUserInterface(&user());
     dbf::workspace::setDeletedHidden(true);
-    const std::string table(data::tables::ORDICLI);
-    data::DBOPEN(true, "", table, table, true, false);
-    for (std::string_view index : sales::orders::kHeaderIndexes)
-        data::ORDADD(std::string(index));
     const std::string go = argv[1], mode = argv[2];
+    openTables(mode);
     if (mode == "edit" && (argc < 7 || !standOn(std::atoi(argv[3]), std::atoi(argv[4]))))
         return 4;
     std::cout << "ready" << std::endl;
@@ -159,8 +210,10 @@ int main(int argc, char** argv)
     } else if (mode == "edit") {
         const auto entry = entryFor(dayOfYear(std::atoi(argv[4]), std::atoi(argv[5])), argv[6]);
         const auto outcome = documents::saveHeader(sales::orders::kOrders, false, entry);
-        std::cout << (outcome == documents::SaveOutcome::Saved ? "saved" : "refused " + user.last) << std::endl;
+        std::cout << (outcome == documents::SaveOutcome::Saved ? "saved" : "refused " + user().last) << std::endl;
         rc = 0;
+    } else if (mode == "rows" && argc == 5) {
+        rc = rows(std::atoi(argv[3]), argv[4]);
     } else if (mode == "next" && argc == 5) {
         std::cout << "next " << sales::orders::PROSNUM(dayOfYear(std::atoi(argv[3]), std::atoi(argv[4]))) << std::endl;
         rc = 0;
