@@ -73,6 +73,31 @@ TEST_F(DocumentDeletion, OrderGoesWithAllItsRowsAndNothingElse)
     expectIndexesEqualTable(data::tables::ORDICLID);
 }
 
+// A restoring step that fails on the second row (as a disk error in its stock update) stops the
+// deletion: the first row is gone with its stock given back, the second and the header stay.
+TEST_F(DocumentDeletion, ErrorOnARowLeavesTheHeader)
+{
+    static int calls = 0;
+    static constexpr RowStep failingSecond[] = {[](const DocumentKind&, dbf::workspace::WorkArea&) {
+                                                    if (++calls == 2)
+                                                        throw std::runtime_error("disk error");
+                                                },
+                                                &undoStockMovement};
+    DocumentKind failing = kStockNotes;
+    failing.restoringSteps = failingSecond;
+    put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(10)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}}});
+    put(data::tables::DDTCLID, {row("         1", "DDT", "VITE", 3), row("         1", "DDT", "VITE", 4)});
+    standOnHeader(data::tables::DDTCLI, "         1");
+    EXPECT_THROW((void)deleteDocument(failing, "         1"), std::runtime_error);
+    EXPECT_EQ(data::workspace().currentArea().alias(), "DDTCLI") << "the rows' area is closed";
+    EXPECT_EQ(records(data::tables::DDTCLI).size(), 1u);
+    const auto rows = records(data::tables::DDTCLID);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("QUANTITA"), "4");
+    EXPECT_EQ(stock().at("VITE"), "13");
+}
+
 TEST_F(DocumentDeletion, StockComesBackForEveryRowOfADeletedDocument)
 {
     put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(10)}},
