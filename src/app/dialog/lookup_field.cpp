@@ -2,6 +2,8 @@
 // Lookup fields: read-only with Delete, F4 and F12 opening the list.
 #include "app/dialog/lookup_field.h"
 
+#include "kit/lookup/db_combo.h"
+
 #include <QAbstractButton>
 
 namespace bora::app {
@@ -19,6 +21,21 @@ void makeLookupField(kit::Control& field, kit::Control& button)
         }
         return previous && previous(self, key);
     };
+}
+
+void bindLookupList(kit::Dialog& dialog, kit::Control& field, const LookupList& list)
+{
+    kit::Control& button = dialog.define(list.button);
+    button.onClick = [&field, list](kit::Control& self) {
+        kit::ComboArgs args;
+        args.source.table = std::string(list.table);
+        args.source.indexFile = std::string(list.index);
+        args.source.fieldName = std::string(list.field);
+        args.field = &field;
+        args.button = self.widget();
+        kit::DBCOMBO(args);
+    };
+    makeLookupField(field, button);
 }
 
 } // namespace bora::app

@@ -37,7 +37,7 @@ std::string upper(std::string text)
     return text;
 }
 
-void fillChoices(kit::Control& control, std::vector<std::string> (*choices)())
+void fillChoices(kit::Control& control, const std::function<std::vector<std::string>()>& choices)
 {
     auto* combo = qobject_cast<QComboBox*>(control.widget());
     if (!combo || !choices)
@@ -47,8 +47,9 @@ void fillChoices(kit::Control& control, std::vector<std::string> (*choices)())
         combo->addItem(kit::toQt(entry));
 }
 
-// Binds every control of the field table to its working copy.
-void bindControls(kit::Dialog& dialog, std::span<const EditorField> fields, MasterRecord& copies)
+} // namespace
+
+void bindEditorFields(kit::Dialog& dialog, std::span<const EditorField> fields, MasterRecord& copies)
 {
     for (const EditorField& f : fields) {
         FieldSpec spec;
@@ -61,6 +62,11 @@ void bindControls(kit::Dialog& dialog, std::span<const EditorField> fields, Mast
         if (f.changed)
             spec.change = [&dialog, &copies, changed = f.changed](kit::Control&) {
                 changed(copies);
+                REFRESHALL(dialog);
+            };
+        if (f.left)
+            spec.lostFocus = [&dialog, &copies, left = f.left](kit::Control&) {
+                left(copies);
                 REFRESHALL(dialog);
             };
         if (!f.fillsWhenEmpty.empty()) {
@@ -76,8 +82,12 @@ void bindControls(kit::Dialog& dialog, std::span<const EditorField> fields, Mast
         kit::Control& control = dialog.define(f.id);
         fillChoices(control, f.choices);
         bindField(dialog, f.id, copies.bind(f.field), std::move(spec));
+        if (f.lookup)
+            bindLookupList(dialog, control, *f.lookup);
     }
 }
+
+namespace {
 
 // The first duplicate check that finds the name, or nullptr.
 const DuplicateCheck* duplicateOf(const MasterEditorSpec& spec, const MasterRecord& copies)
@@ -180,7 +190,7 @@ bool runMasterEditor(const MasterEditorSpec& spec, bool add, QWidget* parent)
     MasterRecord copies = workingCopies(spec, add ? nullptr : &area);
     return runEditor({.resource = spec.resource,
                       .newRecord = add,
-                      .setup = [&](kit::Dialog& dialog) { bindControls(dialog, spec.fields, copies); },
+                      .setup = [&](kit::Dialog& dialog) { bindEditorFields(dialog, spec.fields, copies); },
                       .save = [&] { return saveMasterRecord(spec, copies, add, recno); },
                       .parent = parent});
 }

@@ -3,11 +3,13 @@
 // fixed values; the life cycle and the save steps are the same for every master.
 #pragma once
 
+#include "app/dialog/lookup_field.h"
 #include "app/master/master_record.h"
 #include "common/validation/field_rules.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,12 +27,16 @@ struct EditorField {
     common::FieldRule valid = nullptr;           // checked on "Conferma"
     bool disabled = false;                       // shown only
     bool readOnly = false;                       // set by the program only, never typed
-    std::vector<std::string> (*choices)() = nullptr; // entries of a drop-down list
+    std::function<std::vector<std::string>()> choices{}; // entries of a drop-down list
     // On leaving the control: an empty field of this name receives this one's value without
     // leading and trailing blanks.
     std::string_view fillsWhenEmpty{};
     // When the person changes the value: the copies it sets in turn (the dialog is redisplayed).
-    void (*changed)(MasterRecord& copies) = nullptr;
+    std::function<void(MasterRecord& copies)> changed{};
+    // On leaving the control: the copies it sets in turn (the dialog is redisplayed).
+    std::function<void(MasterRecord& copies)> left{};
+    // A lookup field: read-only, filled from the drop-down list of a master table.
+    std::optional<LookupList> lookup{};
 };
 
 // A key that must not exist yet: prefix + the name padded to its width, and the message
@@ -56,6 +62,10 @@ struct MasterEditorSpec {
     // copies with the stored values.
     std::function<void(dbf::workspace::WorkArea&, MasterRecord&, bool isNew)> beforeWrite{};
 };
+
+// Defines and binds the controls of fields to their copies in copies (pictures, rules, enabling,
+// drop-down entries, change and leave handlers, lookup lists).
+void bindEditorFields(kit::Dialog& dialog, std::span<const EditorField> fields, MasterRecord& copies);
 
 // The working copies of the editor's fields: blanks and defaults (add) or the current record.
 MasterRecord workingCopies(const MasterEditorSpec& spec, dbf::workspace::WorkArea* current);

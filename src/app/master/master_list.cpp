@@ -55,6 +55,8 @@ public:
         data::DBOPEN(true, "", name, alias, true, false);
         m_aliases.push_back(alias);
         data::ORDADD(std::string(table.index));
+        for (std::string_view more : table.moreIndexes)
+            data::ORDADD(std::string(more));
         return data::workspace().currentArea();
     }
 
@@ -77,14 +79,16 @@ public:
         m_browse = new kit::TWBrowse(*view, area, spec.columns);
         m_search = std::make_unique<kit::TWBrowseSearch>(*m_browse, area);
         data::KEYSEARCH();
-        m_browse->onKey = [this](char typed) {
-            guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), m_spec.scope); });
-            return true;
-        };
+        if (spec.typingSearches)
+            m_browse->onKey = [this](char typed) {
+                guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), m_spec.scope); });
+                return true;
+            };
         m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
         m_browse->onEnter = [this] { guarded([&] { modify(); }); };
         defineButtons();
         QObject::connect(m_browse, &kit::TWBrowse::eofChanged, &m_dialog, [this](bool) { enableButtons(); });
+        QObject::connect(m_browse, &kit::TWBrowse::currentChanged, &m_dialog, [this] { enableButtons(); });
         m_browse->refresh();
         retitle();
         enableButtons();
@@ -161,7 +165,10 @@ private:
 
     void print()
     {
-        printList(m_spec.print);
+        if (m_spec.printAction)
+            m_spec.printAction(&m_dialog);
+        else
+            printList(m_spec.print);
         redrawAround();
     }
 
@@ -184,6 +191,12 @@ private:
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))
                 button->setEnabled(!m_browse->eof());
+        if (m_spec.canRemove && !m_browse->eof())
+            if (QWidget* button = kit::controlById(m_dialog, kDelete)) {
+                bool allowed = false;
+                (void)kit::guardedCall([&] { allowed = m_spec.canRemove(); });
+                button->setEnabled(allowed);
+            }
     }
 
     const MasterListSpec& m_spec;

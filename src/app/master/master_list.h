@@ -24,6 +24,7 @@ struct OpenedTable {
     std::string_view table;
     std::string_view alias;  // empty: the table's name
     std::string_view index;
+    std::span<const std::string_view> moreIndexes{};  // added after index, which stays controlling
 };
 
 enum class TitleCounts {
@@ -42,13 +43,20 @@ struct MasterListSpec {
     // with it in front, so that typing a name finds it inside the scope.
     std::string scope{};
     std::span<const kit::BrowseColumn> columns;
+    // Typed characters search the first order (KEYSEARCH); false: typing does nothing.
+    bool typingSearches = true;
     // The editor: add or modify the current record; true when it wrote.
     std::function<bool(bool add, QWidget* parent)> edit;
     // The delete of button 204; true when a record was deleted. Empty: DELREC.
     std::function<bool()> remove{};
+    // Whether the visible current record may be deleted (asked whenever the current record
+    // changes); empty: any record.
+    std::function<bool()> canRemove{};
     // The search dialog of button 205; without one the buttons after 204 are numbered one lower.
     std::optional<SearchSpec> search{};
     ListPrintSpec print;
+    // The action of the print button in place of the list print (the print of one record).
+    std::function<void(QWidget* parent)> printAction{};
     // A module's own button after "&Stampa" (207, or 206 without search), enabled as "&Modifica".
     std::function<void(QWidget* parent)> extra{};
 };
@@ -57,7 +65,8 @@ struct MasterListSpec {
 // shown one (scoped, on its first record), shows the dialog centred with the title, the grid
 // (typed characters go to KEYSEARCH, double click and Enter modify) and the buttons: 201
 // "&Chiudi"; 202 add; 203 modify; 204 delete; 205 search; 206 print; 207 the module's own.
-// Buttons 203, 204, the print and the module's own are enabled while a record is visible. The
+// Buttons 203, 204, the print and the module's own are enabled while a record is visible (204
+// also only when canRemove allows), evaluated again whenever the current record changes. The
 // title is recomputed after add, delete and search. When the window closes, or an error breaks
 // it off (shown by the error handler), every table it opened is closed and the remembered work
 // area selected again.

@@ -24,6 +24,8 @@ kit::Binding bindValue(bora::Value& value)
             [&value](const bora::Value& v) {
                 if (value.isLogical())
                     value = bora::Value(v.isLogical() && v.logical());
+                else if (value.isDate())
+                    value = v.isDate() ? v : bora::Value(bora::Date());
                 else
                     value = v.isText() ? v : bora::Value(std::string());
             }};
@@ -43,6 +45,8 @@ Choice ask(const SearchSpec& spec, std::vector<bora::Value>& given, QWidget* par
         if (c.valid)
             field.valid = [rule = c.valid](kit::Control& ctl) { return rule(ctl.value()); };
         bindField(d, c.id, bindValue(given[i]), std::move(field));
+        if (c.lookup)
+            bindLookupList(d, control, *c.lookup);
     }
     defineConfirmCancel(d);
     d.define(203).onClick = [&d](kit::Control&) {

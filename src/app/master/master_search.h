@@ -3,10 +3,13 @@
 // the view the joined conditions make.
 #pragma once
 
+#include "app/dialog/lookup_field.h"
 #include "common/validation/field_rules.h"
 #include "core/value.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,14 +19,15 @@ class QWidget;
 namespace bora::app {
 
 // One criterion of a search dialog: the control, the value it starts with (a text of the
-// field's width, or false for a check box), an optional validity rule and drop-down entries,
+// field's width, an empty date, or false for a check box), an optional validity rule and drop-down entries,
 // and the condition text the given value makes ("" when the criterion is not given).
 struct SearchCriterion {
     int id;
     bora::Value initial;
-    std::string (*condition)(const bora::Value& given);
+    std::function<std::string(const bora::Value& given)> condition;
     common::FieldRule valid = nullptr;
-    std::vector<std::string> (*choices)() = nullptr;
+    std::function<std::vector<std::string>()> choices{};
+    std::optional<LookupList> lookup{};  // a lookup field filled from a master table's list
 };
 
 struct SearchSpec {

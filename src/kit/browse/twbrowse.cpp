@@ -103,6 +103,7 @@ void TWBrowse::followCurrentRow(const QModelIndex& current)
         m_area.skip(1);
         QMetaObject::invokeMethod(this, [this] { guardedCall([this] { refreshCurrent(); }); }, Qt::QueuedConnection);
     }
+    emit currentChanged();
 }
 
 void TWBrowse::refresh()

@@ -57,6 +57,8 @@ public:
 signals:
     // The grid came to show no record, or records again.
     void eofChanged(bool eof);
+    // Another record became the current one (a click, a key, a refresh).
+    void currentChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

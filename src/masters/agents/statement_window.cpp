@@ -8,7 +8,6 @@
 #include "common/lookups/lookup_support.h"
 #include "data/schema/schema_names.h"
 #include "kit/dialogs/modal.h"
-#include "kit/lookup/db_combo.h"
 #include "kit/messages/popmsg.h"
 
 namespace bora::masters::agents {
@@ -34,17 +33,7 @@ void bindStatementDialog(kit::Dialog& d, StatementRequest& request)
     kit::Control& agent = app::bindField(
         d, kAgent, kit::bindTo(request.agent),
         {.cVarName = "age", .valid = [](kit::Control& c) { return !c.value().isEmpty(); }});
-    kit::Control& list = d.define(kAgentList);
-    list.onClick = [&agent](kit::Control& button) {
-        kit::ComboArgs args;
-        args.source.table = data::tables::AGENTI;
-        args.source.indexFile = data::indexes::AGENTI;
-        args.source.fieldName = fields::AGENTE;
-        args.field = &agent;
-        args.button = button.widget();
-        kit::DBCOMBO(args);
-    };
-    app::makeLookupField(agent, list);
+    app::bindLookupList(d, agent, {kAgentList, data::tables::AGENTI, data::indexes::AGENTI, fields::AGENTE});
     app::defineConfirmCancel(d);
 }
 
