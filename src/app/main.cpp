@@ -18,6 +18,7 @@
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
+#include "sales/orders/orders.h"
 #include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
 
@@ -64,6 +65,7 @@ void registerActions()
     bora::masters::agents::registerAgentsAction();
     bora::masters::customers::registerCustomersAction();
     bora::masters::suppliers::registerSuppliersAction();
+    bora::sales::orders::registerOrdersAction();
 }
 
 } // namespace

@@ -191,6 +191,9 @@ private:
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))
                 button->setEnabled(!m_browse->eof());
+        if (!m_spec.printAction && m_spec.print.columns.empty())
+            if (QWidget* button = kit::controlById(m_dialog, printButton()))
+                button->setEnabled(false);  // a window whose print is not there yet
         if (m_spec.canRemove && !m_browse->eof())
             if (QWidget* button = kit::controlById(m_dialog, kDelete)) {
                 bool allowed = false;

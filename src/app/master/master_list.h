@@ -55,7 +55,8 @@ struct MasterListSpec {
     // The search dialog of button 205; without one the buttons after 204 are numbered one lower.
     std::optional<SearchSpec> search{};
     ListPrintSpec print;
-    // The action of the print button in place of the list print (the print of one record).
+    // The action of the print button in place of the list print (the print of one record). With
+    // neither print columns nor an action the print button stays disabled.
     std::function<void(QWidget* parent)> printAction{};
     // A module's own button after "&Stampa" (207, or 206 without search), enabled as "&Modifica".
     std::function<void(QWidget* parent)> extra{};

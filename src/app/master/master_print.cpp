@@ -19,8 +19,9 @@ void printList(const ListPrintSpec& spec, bool preview)
         if (column.computed)
             line = column.computed;
         report->AddColumn({[title = bora::ansi(column.title)] { return bora::Value(title); }}, {std::move(line)},
-                          std::move(pictures), column.width, false, std::string(column.align));
+                          std::move(pictures), column.width, column.total, std::string(column.align));
     }
+    report->cGrandTotal = bora::ansi(spec.totalsLabel);
     report->Activate(spec.events ? spec.events(*report) : print::ReportEvents{});
 }
 

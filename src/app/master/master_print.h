@@ -22,7 +22,8 @@ struct PrintColumn {
     std::optional<int> width{};
     std::string_view align = "LEFT";
     // A value worked out from the current record in place of the field's ("X" for a service).
-    bora::Value (*computed)() = nullptr;
+    std::function<bora::Value()> computed{};
+    bool total = false;  // summed, the sum printed on the closing line
 };
 
 struct ListPrintSpec {
@@ -31,6 +32,7 @@ struct ListPrintSpec {
     std::span<const PrintColumn> columns;
     // The module's additions (running values, a closing line), given the report.
     std::function<print::ReportEvents(print::TReport&)> events{};
+    std::string_view totalsLabel{};  // the closing line's text ("TOTALI") when columns are summed
 };
 
 // STAMPA: the report over the current work area from its first visible record to the last,

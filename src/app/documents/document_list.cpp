@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// The document list: its columns with the totals of each drawn document, the search clauses,
+// the list print and the buttons, described on the master list.
+#include "app/documents/document_windows.h"
+
+#include "app/master/grid_cells.h"
+#include "common/format/expression_text.h"
+#include "common/format/number_strings.h"
+#include "common/validation/field_rules.h"
+#include "common/lookups/choice_lists.h"
+#include "core/ansi.h"
+#include "data/access/current_workspace.h"
+#include "data/schema/schema_names.h"
+#include "documents/document_amounts.h"
+#include "documents/document_deletion.h"
+#include "documents/numbering.h"
+
+#include <cctype>
+#include <memory>
+
+namespace bora::app {
+namespace {
+
+namespace fields = data::fields;
+using dbf::workspace::WorkArea;
+
+std::string textOf(const bora::Value& value)
+{
+    return value.isText() ? value.text() : std::string();
+}
+
+// The totals of the document last summed, so that the three amount cells of one line come from
+// one sum of its rows. Each line's first amount cell sums afresh; nothing outlives a drawing.
+struct LineTotals {
+    std::uint32_t recno = 0;
+    common::DocumentTotals totals;
+};
+
+common::DocumentTotals sumRows(const documents::DocumentKind& kind, LineTotals& line, WorkArea& area)
+{
+    line.recno = area.recno();
+    line.totals = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
+    return line.totals;
+}
+
+common::DocumentTotals sameLine(const documents::DocumentKind& kind, LineTotals& line, WorkArea& area)
+{
+    return line.recno == area.recno() && line.recno != 0 ? line.totals : sumRows(kind, line, area);
+}
+
+kit::BrowseCell numberCell(WorkArea& area)
+{
+    return {common::NSTR(area.fieldValue(fields::NUMERO))};
+}
+
+std::vector<kit::BrowseColumn> listColumns(const documents::DocumentKind& kind)
+{
+    auto line = std::make_shared<LineTotals>();
+    auto amount = [&kind, line](double common::DocumentTotals::*which, bool first) {
+        return [&kind, line, which, first](WorkArea& area) {
+            const common::DocumentTotals totals = first ? sumRows(kind, *line, area) : sameLine(kind, *line, area);
+            return kit::BrowseCell{common::ENSTR(bora::Value(totals.*which))};
+        };
+    };
+    return {
+        {"NUMERO", 60, Qt::AlignRight, numberCell},
+        {"DATA", 70, Qt::AlignCenter, dateCell<fields::DATA>},
+        {"CLIENTE", 150, Qt::AlignLeft, textCell<fields::CLIENTE>},
+        {"IMPONIBILE", 100, Qt::AlignRight, amount(&common::DocumentTotals::taxable, true)},
+        {"IVA", 100, Qt::AlignRight, amount(&common::DocumentTotals::vat, false)},
+        {"TOTALE", 0, Qt::AlignRight, amount(&common::DocumentTotals::total, false)},
+    };
+}
+
+std::vector<PrintColumn> printColumns(const documents::DocumentKind& kind)
+{
+    // One sum per printed document, shared by its three amounts and the closing line's sums.
+    auto line = std::make_shared<LineTotals>();
+    auto amount = [&kind, line](double common::DocumentTotals::*which) {
+        return [&kind, line, which] {
+            WorkArea& area = data::workspace().currentArea();
+            return bora::Value(sameLine(kind, *line, area).*which);
+        };
+    };
+    constexpr std::string_view picture = "@E 99,999,999.99";
+    return {
+        {.title = "NUMERO", .field = fields::NUMERO, .align = "RIGHT"},
+        {.title = "DATA", .field = fields::DATA, .align = "CENTER"},
+        {.title = "CLIENTE", .field = fields::CLIENTE, .width = 20},
+        {.title = "IMPONIBILE", .field = {}, .picture = picture, .width = 10, .align = "RIGHT",
+         .computed = amount(&common::DocumentTotals::taxable), .total = true},
+        {.title = "IVA", .field = {}, .picture = picture, .width = 10, .align = "RIGHT",
+         .computed = amount(&common::DocumentTotals::vat), .total = true},
+        {.title = "TOTALE", .field = {}, .picture = picture, .width = 10, .align = "RIGHT",
+         .computed = amount(&common::DocumentTotals::total), .total = true},
+    };
+}
+
+// The search clauses, in the dialog's order; each empty value adds none.
+std::string fromClause(const bora::Value& given)
+{
+    if (!given.isDate() || given.date().isEmpty())
+        return {};
+    return common::MKSTR(given).text() + " <= FIELD -> data";
+}
+
+std::string toClause(const bora::Value& given)
+{
+    if (!given.isDate() || given.date().isEmpty())
+        return {};
+    return common::MKSTR(given).text() + " >= FIELD -> data";
+}
+
+std::string counterpartClause(const bora::Value& given, std::string_view field)
+{
+    const std::string name = textOf(given);
+    if (name.find_first_not_of(' ') == std::string::npos)
+        return {};
+    return common::MKSTR(given).text() + " = UPPER( FIELD -> " + std::string(field) + " )";
+}
+
+std::string trimmedRight(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string productClause(const bora::Value& given, std::string_view rowTable)
+{
+    std::string product = trimmedRight(textOf(given));
+    if (product.empty())
+        return {};
+    product.resize(35, ' ');  // the whole name: another name that begins with it is another product
+    return "INDETT( '" + std::string(rowTable) + "', FIELD -> codice, " +
+           common::MKSTR(bora::Value(product)).text() + " )";
+}
+
+std::string descriptionClause(const bora::Value& given, std::string_view rowTable)
+{
+    const std::string text = trimmedRight(textOf(given));
+    if (text.empty())
+        return {};
+    return "INDETT( '" + std::string(rowTable) + "', FIELD -> codice, , " +
+           common::MKSTR(bora::Value(text)).text() + " )";
+}
+
+std::string lowerName(std::string_view field)
+{
+    std::string lower(field);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::vector<SearchCriterion> searchCriteria(const DocumentWindowsSpec& spec)
+{
+    const std::string_view rows = spec.kind.rowTable;
+    const std::string_view counterpart = spec.kind.counterpartField;
+    return {
+        {101, bora::Value(bora::Date()), fromClause},
+        {102, bora::Value(bora::Date()), toClause},
+        {.id = 103, .initial = bora::Value(std::string(35, ' ')),
+         .condition = [field = lowerName(counterpart)](const bora::Value& v) { return counterpartClause(v, field); },
+         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE}},
+        {.id = 105, .initial = bora::Value(std::string(35, ' ')),
+         .condition = [rows](const bora::Value& v) { return productClause(v, rows); },
+         .valid = common::isNotHeading,
+         .choices = [] { return common::ALISTCLI(); }},
+        {.id = 106, .initial = bora::Value(std::string(35, ' ')),
+         .condition = [rows](const bora::Value& v) { return descriptionClause(v, rows); }},
+    };
+}
+
+} // namespace
+
+DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
+    : m_spec(std::move(spec)), m_columns(listColumns(m_spec.kind)), m_criteria(searchCriteria(m_spec))
+{
+    const documents::DocumentKind& kind = m_spec.kind;
+    m_list = MasterListSpec{
+        .resource = m_spec.listResource,
+        .label = m_spec.listLabel,
+        .lookups = m_spec.lookups,
+        .shown = {kind.headerTable, {}, kind.headerIndexes.front(), kind.headerIndexes.subspan(1)},
+        .columns = m_columns,
+        .typingSearches = false,
+        .edit = [this](bool add, QWidget* parent) { return editHeader(add, parent); },
+        .remove = [this] { return remove(); },
+        .canRemove = [&kind] { return documents::isLastOfItsYear(kind); },
+        .search = SearchSpec{m_spec.searchResource, m_criteria},
+        .printAction = [this](QWidget*) { print(); },
+        .extra = [this](QWidget* parent) { rows(parent); },
+    };
+}
+
+void DocumentWindows::list(QWidget* parent) const
+{
+    runMasterList(m_list, parent);
+}
+
+bool DocumentWindows::remove() const
+{
+    WorkArea& area = data::workspace().currentArea();
+    if (area.eof())
+        return false;
+    return documents::deleteDocument(m_spec.kind, textOf(area.fieldValue(fields::CODICE)));
+}
+
+bool DocumentWindows::search(QWidget* parent) const
+{
+    return runSearch(*m_list.search, parent);
+}
+
+void DocumentWindows::print(bool preview) const
+{
+    // Columns of their own for each print: the sums start from nothing.
+    const std::vector<PrintColumn> columns = printColumns(m_spec.kind);
+    printList({.document = m_spec.printDocument, .header = m_spec.printHeading, .columns = columns,
+               .totalsLabel = "TOTALI"},
+              preview);
+}
+
+} // namespace bora::app

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// The rows window of a document (its amounts per row) and the row editor with the product list
+// of the document's customer, prices and discounts from the customer's price list.
+#include "app/documents/document_windows.h"
+
+#include "app/dialog/editor.h"
+#include "app/errors/error_handler.h"
+#include "app/master/grid_cells.h"
+#include "common/format/number_strings.h"
+#include "common/lookups/choice_lists.h"
+#include "common/lookups/master_lookups.h"
+#include "common/lookups/product_lookups.h"
+#include "common/validation/field_rules.h"
+#include "core/ansi.h"
+#include "data/access/current_workspace.h"
+#include "data/schema/schema_names.h"
+#include "documents/document_amounts.h"
+#include "documents/document_deletion.h"
+#include "documents/row_save.h"
+
+namespace bora::app {
+namespace {
+
+namespace fields = data::fields;
+using dbf::workspace::WorkArea;
+
+std::string textOf(const bora::Value& value)
+{
+    return value.isText() ? value.text() : std::string();
+}
+
+std::string trimmedRight(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+double numberOf(const bora::Value& value)
+{
+    return value.isNumber() ? value.number() : 0.0;
+}
+
+std::vector<kit::BrowseColumn> rowColumns(double documentRate)
+{
+    auto amount = [documentRate](double documents::RowAmounts::*which) {
+        return [documentRate, which](WorkArea& area) {
+            return kit::BrowseCell{common::ENSTR(bora::Value(documents::rowAmounts(area, documentRate).*which))};
+        };
+    };
+    return {
+        {"QUANTITA'", 65, Qt::AlignRight,
+         [](WorkArea& area) { return kit::BrowseCell{common::NSTR(area.fieldValue(fields::QUANTITA), 5)}; }},
+        {"PRODOTTO", 165, Qt::AlignLeft, textCell<fields::PRODOTTO>},
+        {"UNITA'", 50, Qt::AlignCenter, textCell<fields::UNITA>},
+        {"LISTINO", 90, Qt::AlignRight, amountCell<fields::PREZZO>},
+        {"SC%", 40, Qt::AlignRight, blankZeroCell<fields::SCONTO>},
+        {"IMPONIBILE", 90, Qt::AlignRight, amount(&documents::RowAmounts::taxable)},
+        {"IVA%", 40, Qt::AlignRight,
+         [documentRate](WorkArea& area) {
+             return kit::BrowseCell{common::ZSTR(bora::Value(documents::rowAmounts(area, documentRate).rate))};
+         }},
+        {"TOTALE", 0, Qt::AlignRight, amount(&documents::RowAmounts::total)},
+    };
+}
+
+} // namespace
+
+DocumentHeader currentHeader(const documents::DocumentKind& kind)
+{
+    WorkArea& area = data::workspace().currentArea();
+    const bora::Value date = area.fieldValue(fields::DATA);
+    return {.code = textOf(area.fieldValue(fields::CODICE)),
+            .number = static_cast<int>(numberOf(area.fieldValue(fields::NUMERO))),
+            .date = date.isDate() ? date.date() : bora::Date(),
+            .counterpart = textOf(area.fieldValue(kind.counterpartField)),
+            .rate = numberOf(area.fieldValue(fields::ALIQIVA))};
+}
+
+std::string DocumentWindows::rowsTitle(const DocumentHeader& header) const
+{
+    const std::string date = header.date.isEmpty() ? std::string(8, ' ') : header.date.toText();
+    return m_spec.rowsLabel + std::to_string(header.number) + " del " + date + " a " +
+           bora::ansiToUtf8(trimmedRight(header.counterpart));
+}
+
+MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
+{
+    const documents::DocumentKind& kind = m_spec.kind;
+    return MasterListSpec{
+        .resource = m_spec.rowsResource,
+        .label = rowsTitle(header),
+        .counts = TitleCounts::None,
+        .shown = {kind.rowTable, {}, kind.rowIndexes.front(), kind.rowIndexes.subspan(1)},
+        .scope = header.code,
+        .columns = {},
+        .typingSearches = false,
+        .edit = [this, header](bool add, QWidget* parent) { return editRow(header, add, parent); },
+        .remove = [&kind] { return documents::deleteRow(kind); },
+        .extra = m_spec.transfer,
+    };
+}
+
+void DocumentWindows::rows(QWidget* parent) const
+{
+    if (data::workspace().currentArea().eof())
+        return;
+    const DocumentHeader header = currentHeader(m_spec.kind);
+    const std::vector<kit::BrowseColumn> columns = rowColumns(header.rate);
+    MasterListSpec spec = rowsList(header);
+    spec.columns = columns;
+    runMasterList(spec, parent);
+}
+
+bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* parent) const
+{
+    const documents::DocumentKind& kind = m_spec.kind;
+    WorkArea& area = data::workspace().currentArea();
+    if (!add && area.eof())
+        return false;
+    MasterRecord copies(kind.rowTable, {fields::QUANTITA, fields::PRODOTTO, fields::DESCRIZ, fields::UNITA,
+                                        fields::PREZZO, fields::SCONTO, fields::ALIQIVA});
+    if (!add)
+        copies.readFrom(area);
+
+    const std::string customer = trimmedRight(header.counterpart);
+    const std::string customerCode = common::CODICLIE(customer);
+    // A new choice of product brings its description, unit, the customer's price and discount
+    // (else the product's price and no discount) and the product's rate; keeping the product
+    // keeps the row's own price and discount.
+    auto loadProduct = [customerCode](MasterRecord& c) {
+        const std::string product = c.trimmed(fields::PRODOTTO);
+        c[fields::DESCRIZ] = bora::Value(common::DESCMAGA(product));
+        c[fields::UNITA] = bora::Value(common::UNITMAGA(product));
+        c[fields::PREZZO] = bora::Value(common::PREZLISC(customerCode, product));
+        c[fields::SCONTO] = bora::Value(common::SCONLISC(customerCode, product));
+        c[fields::ALIQIVA] = bora::Value(common::IVAMAGA(product));
+    };
+    const bool productsOnly = m_spec.productsOnly;
+    const std::vector<EditorField> controls{
+        {.id = 101, .field = fields::QUANTITA, .picture = "@Z 99999", .valid = common::isFilled},
+        {.id = 102, .field = fields::PRODOTTO, .valid = common::isItemName,
+         .choices = [customer, productsOnly] { return common::ALISTCLI(customer, productsOnly); },
+         .changed = loadProduct},
+        {.id = 103, .field = fields::DESCRIZ, .valid = common::isFilled, .readOnly = true},
+        {.id = 104, .field = fields::UNITA, .disabled = true},
+        {.id = 105, .field = fields::PREZZO, .picture = "@ZE 99,999,999.99", .valid = common::isFilled},
+        {.id = 106, .field = fields::SCONTO, .picture = "@Z 99%"},
+        {.id = 107, .field = fields::ALIQIVA, .picture = "@Z 99%", .disabled = true},
+    };
+    auto save = [&] {
+        const documents::RowEntry entry{.quantity = numberOf(copies[fields::QUANTITA]),
+                                        .product = copies.padded(fields::PRODOTTO),
+                                        .description = textOf(copies[fields::DESCRIZ]),
+                                        .unit = copies.padded(fields::UNITA),
+                                        .price = numberOf(copies[fields::PREZZO]),
+                                        .discount = numberOf(copies[fields::SCONTO]),
+                                        .rate = numberOf(copies[fields::ALIQIVA])};
+        bool saved = false;
+        const bool completed = recover([&] { saved = documents::saveRow(kind, add, header.code, entry); });
+        return completed && saved;
+    };
+    return runEditor({.resource = m_spec.rowResource,
+                      .newRecord = add,
+                      .setup = [&](kit::Dialog& dialog) { bindEditorFields(dialog, controls, copies); },
+                      .save = save,
+                      .parent = parent});
+}
+
+} // namespace bora::app

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The windows every kind of sales document has (list, header editor, rows, row editor, search,
+// list print), built once on the master-list pattern; a kind describes what is its own.
+#pragma once
+
+#include "app/master/master_editor.h"
+#include "app/master/master_list.h"
+#include "documents/document_kind.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace bora::app {
+
+// What a kind of document adds to the shared windows.
+struct DocumentWindowsSpec {
+    const documents::DocumentKind& kind;
+    // Dialog templates: list (grid 101, buttons 201-207), header editor (controls 101-105, then
+    // the kind's), rows (grid 101, buttons 201-205, 206 the transfer), row editor (101-107),
+    // search (101-106, buttons 201-203).
+    QString listResource;
+    QString headerResource;
+    QString rowsResource;
+    QString rowResource;
+    QString searchResource;
+    std::string listLabel;  // "Ordini clienti - " (UTF-8)
+    std::string rowsLabel;  // "Ordine n. " (UTF-8)
+    // Tables the list opens before the header table, for the lookups of the editors.
+    std::vector<OpenedTable> lookups;
+    // The header editor's controls after the payment terms: the VAT rate, the notes and the
+    // kind's own fields (each one is written by the save, after PAGAMENTO, in this order).
+    std::vector<EditorField> headerFields;
+    bool productsOnly = false;            // the row editor offers products, not services
+    std::string_view printDocument;       // "Stampa lista ordini clienti" (UTF-8)
+    std::string printHeading;             // "LISTA ORDINI CLIENTI"
+    // Button 206 of the rows window (the transfer of order rows); empty: no such button.
+    std::function<void(QWidget* parent)> transfer{};
+};
+
+// The document whose rows a rows window shows: what its title and the row amounts need.
+struct DocumentHeader {
+    std::string code;
+    int number = 0;
+    bora::Date date;
+    std::string counterpart;  // as stored, trailing blanks included
+    double rate = 0.0;        // the document's VAT rate
+};
+
+class DocumentWindows {
+public:
+    explicit DocumentWindows(DocumentWindowsSpec spec);
+    DocumentWindows(const DocumentWindows&) = delete;
+    DocumentWindows& operator=(const DocumentWindows&) = delete;
+
+    const DocumentWindowsSpec& spec() const { return m_spec; }
+    const MasterListSpec& listSpec() const { return m_list; }
+
+    // The entry of the kind: the list window until it is closed (see runMasterList). The
+    // lookups' tables and the header table (its indexes, the year-and-number one controlling)
+    // are open in new work areas meanwhile; typing in the grid does not search.
+    void list(QWidget* parent = nullptr) const;
+    // The header editor: adds a document, or edits the current one of the current work area (the
+    // header table); true when saved. A save refused (year, disk, date sequence) opens the editor
+    // again with the values entered.
+    bool editHeader(bool add, QWidget* parent = nullptr) const;
+    // Deletes the current document with its rows (ELIMINA).
+    bool remove() const;
+    // The search dialog over the list; true when the view may have changed.
+    bool search(QWidget* parent = nullptr) const;
+    // The list print of the visible documents.
+    void print(bool preview = true) const;
+    // The rows window of the current document of the current work area.
+    void rows(QWidget* parent = nullptr) const;
+    // The row editor on the rows table of the document (current work area); true when saved.
+    bool editRow(const DocumentHeader& header, bool add, QWidget* parent = nullptr) const;
+
+    // The title of a rows window: label, number, " del ", date, " a ", the counterpart.
+    std::string rowsTitle(const DocumentHeader& header) const;
+
+private:
+    MasterListSpec rowsList(const DocumentHeader& header) const;
+
+    DocumentWindowsSpec m_spec;
+    std::vector<kit::BrowseColumn> m_columns;
+    std::vector<SearchCriterion> m_criteria;
+    MasterListSpec m_list;
+};
+
+// The header of the current record of the current work area (the kind's header table).
+[[nodiscard]] DocumentHeader currentHeader(const documents::DocumentKind& kind);
+
+} // namespace bora::app

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The header editor of a document: number, date, counterpart with its payment terms, the kind's
+// own fields, and the save that numbers the document under the header table's lock.
+#include "app/documents/document_windows.h"
+
+#include "app/dialog/editor.h"
+#include "app/errors/error_handler.h"
+#include "common/lookups/fixed_lists.h"
+#include "common/lookups/master_lookups.h"
+#include "common/lookups/product_lookups.h"
+#include "common/validation/field_rules.h"
+#include "data/access/current_workspace.h"
+#include "data/schema/schema_names.h"
+#include "documents/header_save.h"
+#include "documents/numbering.h"
+
+#include <algorithm>
+
+namespace bora::app {
+namespace {
+
+namespace fields = data::fields;
+using dbf::workspace::WorkArea;
+
+bool hasField(std::span<const EditorField> fields, std::string_view name)
+{
+    return std::any_of(fields.begin(), fields.end(), [name](const EditorField& f) { return f.field == name; });
+}
+
+bora::Date dateOf(const bora::Value& value)
+{
+    return value.isDate() ? value.date() : bora::Date();
+}
+
+} // namespace
+
+bool DocumentWindows::editHeader(bool add, QWidget* parent) const
+{
+    const documents::DocumentKind& kind = m_spec.kind;
+    WorkArea& area = data::workspace().currentArea();
+    if (!add && area.eof())
+        return false;
+
+    std::vector<std::string_view> names{fields::NUMERO, fields::DATA, kind.counterpartField, fields::PAGAMENTO};
+    for (const EditorField& f : m_spec.headerFields)
+        names.push_back(f.field);
+    MasterRecord copies(kind.headerTable, names);
+    if (add) {
+        const bora::Date today = bora::Date::today();
+        copies[fields::DATA] = bora::Value(today);
+        copies[fields::NUMERO] = bora::Value(static_cast<double>(documents::PROSNUM(kind, today)));
+        if (hasField(m_spec.headerFields, fields::ALIQIVA))
+            copies[fields::ALIQIVA] = bora::Value(common::ALIQIVA());
+    } else {
+        copies.readFrom(area);
+    }
+    const bora::Date storedDate = dateOf(copies[fields::DATA]);
+    const bora::Value storedNumber = copies[fields::NUMERO];
+
+    // The number shown follows the date's year: provisional while adding, the stored one when an
+    // edit comes back to the stored year (the save refuses any other year).
+    auto renumber = [&kind, add, storedDate, storedNumber](MasterRecord& c) {
+        const bora::Date date = dateOf(c[fields::DATA]);
+        if (date.isEmpty())
+            return;
+        if (!add && date.year() == storedDate.year())
+            c[fields::NUMERO] = storedNumber;
+        else
+            c[fields::NUMERO] = bora::Value(static_cast<double>(documents::PROSNUM(kind, date)));
+    };
+    auto paymentOfCounterpart = [&kind](MasterRecord& c) {
+        c[fields::PAGAMENTO] = bora::Value(common::PAGACLIE(c.trimmed(kind.counterpartField)));
+    };
+    std::vector<EditorField> controls{
+        {.id = 101, .field = fields::NUMERO, .disabled = true},
+        {.id = 102, .field = fields::DATA, .valid = common::isFilled, .left = renumber},
+        {.id = 103, .field = kind.counterpartField, .valid = common::isFilled, .changed = paymentOfCounterpart,
+         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE}},
+        {.id = 105, .field = fields::PAGAMENTO, .valid = common::isFilled, .choices = common::APAGAMENTI},
+    };
+    controls.insert(controls.end(), m_spec.headerFields.begin(), m_spec.headerFields.end());
+
+    auto save = [&] {
+        documents::HeaderEntry entry{.date = dateOf(copies[fields::DATA]),
+                                     .counterpart = copies.padded(kind.counterpartField),
+                                     .fields = {{fields::PAGAMENTO, copies[fields::PAGAMENTO]}}};
+        for (const EditorField& f : m_spec.headerFields)
+            entry.fields.emplace_back(f.field, copies[f.field]);
+        documents::SaveOutcome outcome = documents::SaveOutcome::DiskRefused;
+        const bool completed = recover([&] { outcome = documents::saveHeader(kind, add, entry); });
+        return completed && outcome == documents::SaveOutcome::Saved;
+    };
+    return runEditor({.resource = m_spec.headerResource,
+                      .newRecord = add,
+                      .setup = [&](kit::Dialog& dialog) { bindEditorFields(dialog, controls, copies); },
+                      .save = save,
+                      .parent = parent});
+}
+
+} // namespace bora::app
