@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// A data folder of orders for the benchmarks: the order and row tables with their index files,
+// made in the current folder.
+#pragma once
+
+namespace bora::bench {
+
+// orders orders over ten years (numbered within each year, dates never decreasing), each with
+// rowsPerOrder rows; the rows of one order lie `orders` records apart in the row table, as they do
+// when orders grow over time. Rates 22% on the header, 10% or 0 on the rows.
+void buildOrderFolder(long orders, int rowsPerOrder);
+
+} // namespace bora::bench

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// Timed run, by hand, of the order windows on real tables:
+// 1. the order list of 100,000 orders with 5 rows each, drawn by its grid screen after screen
+//    (each drawn line sums its order's rows): the time of one screen of 30 lines against the
+//    16 ms of a frame;
+// 2. the list print of 10,000 orders with 5 rows each (each printed order sums its rows through
+//    its own handle, pages recorded for the preview) against a plain scan of the row table that
+//    reads the same figures of every row once: the ratio print / scan (at most 3).
+// Run from any folder: it works in temporary folders (QT_QPA_PLATFORM=offscreen is fine).
+#include "order_folder.h"
+
+#include "data/access/current_workspace.h"
+#include "data/access/orders.h"
+#include "data/access/table_access.h"
+#include "data/schema/schema_names.h"
+#include "dbf/workspace/area_guard.h"
+#include "dbf/workspace/deleted_switch.h"
+#include "kit/browse/twbrowse.h"
+#include "kit/dialogs/modal.h"
+#include "kit/print/preview_window.h"
+#include "sales/orders/order_kind.h"
+#include "sales/orders/orders.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace bora;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kScreenRows = 30;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Closes the print preview at once: the print's work is done when the preview opens.
+class ClosePreview : public kit::ModalUser {
+public:
+    void act(QDialog& dialog, const kit::ModalEvent& event) override
+    {
+        if (auto* preview = qobject_cast<kit::PreviewWindow*>(&dialog))
+            pages = preview->pageCount();
+        else
+            std::printf("print: unexpected %s %s\n", qPrintable(event.name), qPrintable(event.text));
+        dialog.reject();
+    }
+    int pages = 0;
+    QString chooseFile(const kit::ModalEvent&) override { return {}; }
+    void leftOpen(const kit::ModalEvent&) override {}
+};
+
+void openOrderList()
+{
+    const std::string table(data::tables::ORDICLI);
+    data::DBOPEN(true, "", table, table, true, false);
+    for (std::string_view index : sales::orders::kHeaderIndexes)
+        data::ORDADD(std::string(index));
+}
+
+void listScreens()
+{
+    QTemporaryDir folder;
+    std::filesystem::current_path(folder.path().toStdString());
+    auto start = Clock::now();
+    bench::buildOrderFolder(100000, 5);
+    std::printf("list: folder of 100,000 orders and 500,000 rows built in %.1f s\n", millisecondsSince(start) / 1000);
+    openOrderList();
+    auto& area = data::workspace().currentArea();
+    auto& orders = data::orderSet(area);
+
+    // The same grid without the three amount columns tells what the totals add.
+    const auto& all = sales::orders::windows().listSpec().columns;
+    const std::vector<kit::BrowseColumn> plain(all.begin(), all.begin() + 3);
+    const bool withTotals = std::getenv("BENCH_PLAIN") == nullptr;
+    QTableView view;
+    view.resize(700, 400);
+    view.show();
+    kit::TWBrowse grid(view, area, withTotals ? all : std::span<const kit::BrowseColumn>(plain));
+    std::printf("list: %s\n", withTotals ? "the order list's columns" : "without the amount columns (BENCH_PLAIN)");
+    const int rowHeight = view.verticalHeader()->defaultSectionSize();
+    view.resize(700, view.horizontalHeader()->height() + rowHeight * kScreenRows + 2 * view.frameWidth() +
+                         view.horizontalScrollBar()->sizeHint().height());
+    QApplication::processEvents();
+
+    // A jump: the grid reads the rows around the record afresh (its first page) and paints.
+    std::vector<double> jumps;
+    for (long top = 1; top < 100000; top += 100000 / 200) {
+        orders.goToKeyPosition(top);
+        start = Clock::now();
+        grid.refreshCurrent();
+        view.viewport()->repaint();
+        jumps.push_back(millisecondsSince(start));
+    }
+    // Page down: the next screen, as the person scrolls.
+    std::vector<double> pages;
+    orders.goToKeyPosition(50000);
+    grid.refreshCurrent();
+    for (int i = 0; i < 200; ++i) {
+        start = Clock::now();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + kScreenRows);
+        view.viewport()->repaint();
+        pages.push_back(millisecondsSince(start));
+    }
+    const auto report = [](const char* what, std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        double mean = 0;
+        for (double t : times)
+            mean += t / static_cast<double>(times.size());
+        std::printf("list: %s, %zu times: mean %.2f ms, median %.2f ms, worst %.2f ms (frame 16 ms)\n", what,
+                    times.size(), mean, times[times.size() / 2], times.back());
+    };
+    std::printf("list: %d lines on screen\n", view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) -
+                                                  view.verticalHeader()->visualIndexAt(0) + 1);
+    report("jump to a record (rows read around it, screen painted)", jumps);
+    report("page down (next screen read and painted)", pages);
+    data::CLOSEALL();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+}
+
+// The plain scan: every row of the row table once, reading what the totals read.
+double scanRows()
+{
+    dbf::workspace::AreaGuard list(data::workspace());  // the order list stays the current area
+    const std::string table(data::tables::ORDICLID);
+    data::DBOPEN(true, "", table, "SCAN", true, false);
+    auto& rows = data::workspace().currentArea();
+    double sum = 0;
+    for (rows.goTop(); !rows.eof(); rows.skip(1))
+        sum += rows.fieldValue("QUANTITA").number() * rows.fieldValue("PREZZO").number() *
+               (1 - rows.fieldValue("SCONTO").number() / 100) * (1 + rows.fieldValue("ALIQIVA").number() / 100);
+    data::DBCLOSE("SCAN");
+    return sum;
+}
+
+void listPrint()
+{
+    QTemporaryDir folder;
+    std::filesystem::current_path(folder.path().toStdString());
+    bench::buildOrderFolder(10000, 5);
+    ClosePreview closer;
+    kit::setModalUser(&closer);
+    openOrderList();
+    // What the print's sums alone cost: every order's totals through its own handle.
+    {
+        auto& list = data::workspace().currentArea();
+        const auto start = Clock::now();
+        double sum = 0;
+        for (list.goTop(); !list.eof(); list.skip(1)) {
+            double vat = 0, total = 0;
+            sales::orders::IMPOORDC(list.fieldValue("CODICE").text(), vat, total);
+            sum += total;
+        }
+        std::printf("print: totals alone of the 10,000 orders: %.1f ms (checksum %.2f)\n", millisecondsSince(start), sum);
+        list.goTop();
+    }
+    std::vector<double> prints, scans;
+    double checksum = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto start = Clock::now();
+        checksum += scanRows();
+        scans.push_back(millisecondsSince(start));
+        start = Clock::now();
+        sales::orders::windows().print(true);
+        if (i == 0)
+            std::printf("print: %d pages in the preview\n", closer.pages);
+        prints.push_back(millisecondsSince(start));
+    }
+    std::sort(prints.begin(), prints.end());
+    std::sort(scans.begin(), scans.end());
+    const double print = prints[prints.size() / 2], scan = scans[scans.size() / 2];
+    std::printf("print: list print of 10,000 orders (5 rows each): median %.1f ms; plain scan of the 50,000 rows: "
+                "median %.1f ms; ratio print/scan %.2f (limit 3)\n(checksum %.2f)\n",
+                print, scan, print / scan, checksum);
+    kit::setModalUser(nullptr);
+    data::CLOSEALL();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    dbf::workspace::setDeletedHidden(true);
+    listScreens();
+    listPrint();
+    return 0;
+}
