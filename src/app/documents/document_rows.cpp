@@ -57,7 +57,9 @@ std::vector<kit::BrowseColumn> rowColumns(double documentRate)
         {"IMPONIBILE", 90, Qt::AlignRight, amount(&documents::RowAmounts::taxable)},
         {"IVA%", 40, Qt::AlignRight,
          [documentRate](WorkArea& area) {
-             return kit::BrowseCell{common::ZSTR(bora::Value(documents::rowAmounts(area, documentRate).rate))};
+             // As wide as the rate field: a bare number would be written in ten places.
+             const double rate = documents::rowAmounts(area, documentRate).rate;
+             return kit::BrowseCell{common::ZSTR(bora::Value(rate), 2)};
          }},
         {"TOTALE", 0, Qt::AlignRight, amount(&documents::RowAmounts::total)},
     };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTableView>
 
 namespace bora::sales::orders {
 namespace {
@@ -151,6 +152,9 @@ TEST_F(OrderWindows, NewOrderWithCustomerLookupAndARowFromThePriceList)
         EXPECT_FALSE(enabled(rows, 203));
         press(rows, 202);
         EXPECT_EQ(visibleRows(rows), QStringList{"3 | Vite | Pz | 0,40 | 10 | 1,08 | 10 | 1,19"});
+        // The rate cell is as wide as the rate (a 40-pixel column shows it whole).
+        auto* grid = rows.findChild<QTableView*>(QStringLiteral("ctl101"));
+        EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "10");
         EXPECT_TRUE(enabled(rows, 204));
         press(rows, 201);
     });
