@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/background_area.h"
 
+#include "kit/barrier/qt_barrier.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
@@ -43,7 +45,7 @@ void BackgroundArea::releasePicture()
 void BackgroundArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PAINTBGBMP(*this, painter, m_picture);
+    kit::guardedCall([&] { PAINTBGBMP(*this, painter, m_picture); });
 }
 
 } // namespace bora::app

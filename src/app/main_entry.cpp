@@ -3,11 +3,13 @@
 
 #include "app/background_area.h"
 #include "app/main_window.h"
+#include "kit/barrier/qt_barrier.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <optional>
 
 namespace bora::app {
 
@@ -46,8 +48,14 @@ int MAIN(ActionRegistry& actions, const Lifecycle& steps)
     window.showMaximized();
     // Queued, so that the window is on screen before the first step runs.
     QTimer::singleShot(0, &window, [&steps] {
-        if (!steps.runShownSteps())
-            QCoreApplication::exit(0);
+        // Empty when a step failed: the handler has reported it and the run cannot go on.
+        const std::optional<bool> goOn =
+            kit::guardedCall(std::optional<bool>(), [&] { return std::optional<bool>(steps.runShownSteps()); });
+        if (!goOn.value_or(false))
+            QCoreApplication::exit(goOn ? 0 : 1);
+    });
+        if (!goOn)
+            QCoreApplication::exit(failed ? 1 : 0);
     });
     const int code = QApplication::exec();
     window.backgroundArea()->releasePicture();

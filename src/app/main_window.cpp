@@ -3,10 +3,11 @@
 
 #include "app/action_registry.h"
 #include "app/background_area.h"
-#include "app/errors/error_handler.h"
 #include "app/bitmaps.h"
+#include "app/errors/error_handler.h"
 #include "app/message_bar.h"
 #include "app/run_variables.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/text/text_codec.h"
 
 #include <QMenuBar>
@@ -67,7 +68,7 @@ MainWindow::MainWindow(ActionRegistry& actions, QWidget* parent) : QMainWindow(p
     m_background = new BackgroundArea(this);
     m_background->setPicture(loadBackground(QString::fromLatin1(kBackgroundFile)));
     setCentralWidget(m_background);
-    connect(&m_actions, &ActionRegistry::changed, this, &MainWindow::refreshEnabled);
+    connect(&m_actions, &ActionRegistry::changed, this, kit::guarded([this] { refreshEnabled(); }));
     refreshEnabled();
 }
 
@@ -90,13 +91,13 @@ void MainWindow::buildMenu()
             auto* action = new QAction(kit::toQt(item.text), this);
             action->setStatusTip(kit::toQt(item.message));
             const MenuAction what = item.action;
-            connect(action, &QAction::triggered, this, [this, what] { start(what); });
+            connect(action, &QAction::triggered, this, kit::guarded([this, what] { start(what); }));
             menu->addAction(action);
             m_items.emplace(action, item);
             m_itemByAction.emplace(what, action);
         }
         // The level may change while the program runs: it is asked each time the menu opens.
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshMenu(*menu); });
+        connect(menu, &QMenu::aboutToShow, this, kit::guarded([this, menu] { refreshMenu(*menu); }));
     }
 }
 
@@ -121,7 +122,7 @@ void MainWindow::buildButtonBar()
         button->setFixedSize(kButtonSize);
         button->setAutoRaise(true);
         const MenuAction what = entry.action;
-        connect(button, &QToolButton::clicked, this, [this, what] { start(what); });
+        connect(button, &QToolButton::clicked, this, kit::guarded([this, what] { start(what); }));
         m_buttonBar->addWidget(button);
         m_buttons.emplace(what, button);
     }

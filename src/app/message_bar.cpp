@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/message_bar.h"
 
+#include "kit/barrier/qt_barrier.h"
+
 #include <QDateTime>
 #include <QLabel>
 
@@ -13,7 +15,7 @@ MessageBar::MessageBar(QWidget* parent) : QStatusBar(parent)
     m_caps = addIndicator(kCapsName, QStringLiteral("Caps"));
     m_date = addIndicator(kDateName, QStringLiteral("00/00/0000"));
     m_time = addIndicator(kTimeName, QStringLiteral("00:00:00"));
-    connect(&m_clock, &QTimer::timeout, this, &MessageBar::refresh);
+    connect(&m_clock, &QTimer::timeout, this, kit::guarded([this] { refresh(); }));
     // Twice a second, so that a lock toggle shows without a noticeable delay.
     m_clock.start(500);
     refresh();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "print/progress_window.h"
 
+#include "kit/barrier/qt_barrier.h"
+
 #include "kit/dialogs/dialog_template.h"
 
 #include <QAbstractButton>
@@ -39,7 +41,7 @@ ProgressWindow::ProgressWindow(const QString& title, std::function<void()> onCan
     m_dialog->installEventFilter(this);
     showBitmap(*m_dialog);
     if (auto* cancel = qobject_cast<QAbstractButton*>(kit::controlById(*m_dialog, kCancel)))
-        QObject::connect(cancel, &QAbstractButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
+        QObject::connect(cancel, &QAbstractButton::clicked, this, kit::guarded([onCancel = std::move(onCancel)] { onCancel(); }));
     m_dialog->setModal(false);
     m_dialog->show();
 }

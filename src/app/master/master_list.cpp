@@ -87,8 +87,8 @@ public:
         m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
         m_browse->onEnter = [this] { guarded([&] { modify(); }); };
         defineButtons();
-        QObject::connect(m_browse, &kit::TWBrowse::eofChanged, &m_dialog, [this](bool) { enableButtons(); });
-        QObject::connect(m_browse, &kit::TWBrowse::currentChanged, &m_dialog, [this] { enableButtons(); });
+        QObject::connect(m_browse, &kit::TWBrowse::eofChanged, &m_dialog, kit::guarded([this] { enableButtons(); }));
+        QObject::connect(m_browse, &kit::TWBrowse::currentChanged, &m_dialog, kit::guarded([this] { enableButtons(); }));
         m_browse->refresh();
         retitle();
         enableButtons();

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace bora::kit {
 namespace {
@@ -40,8 +41,20 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.parent().isValid() || index.column() >= int(m_columns.size()))
         return {};
-    // Qt asks while painting: an error reading the table goes to the barrier, the cell stays empty.
-    return guardedCall(QVariant(), [&] { return cellData(index, role); });
+    if (m_readFailed)
+        return {};
+    try {
+        return cellData(index, role);
+    } catch (...) {
+        // Qt asks while painting, where no message box can open: the error goes to the barrier
+        // once the paint is over, and the cells stay empty until the rows are read again.
+        m_readFailed = true;
+        auto* self = const_cast<BrowseModel*>(this);
+        QMetaObject::invokeMethod(self, [error = std::current_exception()] {
+            guardedCall([&] { std::rethrow_exception(error); });
+        }, Qt::QueuedConnection);
+        return {};
+    }
 }
 
 QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
@@ -98,6 +111,7 @@ int BrowseModel::reload()
     m_rows = std::move(rows);
     m_first = std::max(row, 0);
     m_outOfDateSent = false;
+    m_readFailed = false;
     endResetModel();  // views may read rows from here on
     return row;
 }

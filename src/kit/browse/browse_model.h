@@ -66,6 +66,9 @@ private:
     mutable std::deque<Row> m_rows;
     mutable int m_first = 0;
     mutable bool m_outOfDateSent = false;
+    // A read failed since the last reload: the rows stay empty until then, so that the error is
+    // reported once and not again at every paint.
+    mutable bool m_readFailed = false;
     mutable std::map<std::string, QPixmap, std::less<>> m_bitmaps;
 };
 

@@ -3,6 +3,7 @@
 #include "kit/controls/control.h"
 
 #include "common/format/transform.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/controls/picture_entry.h"
 #include "kit/text/text_codec.h"
 
@@ -68,29 +69,31 @@ Control* Control::lastLeft(const QWidget& window)
 
 void Control::connectChangeSignals()
 {
+    // Change handlers (and the enabling rules they apply) and button actions run behind the barrier.
+    const auto changed = guarded([this] { userChanged(); });
     QWidget* w = m_widget;
     if (auto* edit = qobject_cast<QLineEdit*>(w))
-        connect(edit, &QLineEdit::textEdited, this, &Control::userChanged);
+        connect(edit, &QLineEdit::textEdited, this, changed);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        connect(memo, &QPlainTextEdit::textChanged, this, &Control::userChanged);
+        connect(memo, &QPlainTextEdit::textChanged, this, changed);
     else if (auto* rich = qobject_cast<QTextEdit*>(w))
-        connect(rich, &QTextEdit::textChanged, this, &Control::userChanged);
+        connect(rich, &QTextEdit::textChanged, this, changed);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        connect(combo, &QComboBox::currentIndexChanged, this, &Control::userChanged);
-        connect(combo, &QComboBox::editTextChanged, this, &Control::userChanged);
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        connect(combo, &QComboBox::editTextChanged, this, changed);
     } else if (m_kind == ControlKind::Check)
-        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, &Control::userChanged);
+        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, changed);
     else if (m_kind == ControlKind::Radio) {
         for (QWidget* radio : radioButtons())
-            connect(static_cast<QRadioButton*>(radio), &QRadioButton::toggled, this, [this](bool on) {
+            connect(static_cast<QRadioButton*>(radio), &QRadioButton::toggled, this, guarded([this](bool on) {
                 if (on)
                     userChanged();
-            });
+            }));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        connect(button, &QAbstractButton::clicked, this, [this] {
+        connect(button, &QAbstractButton::clicked, this, guarded([this] {
             if (onClick)
                 onClick(*this);
-        });
+        }));
 }
 
 std::vector<QWidget*> Control::radioButtons() const

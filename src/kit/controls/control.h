@@ -112,6 +112,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The event filter's work, run behind the barrier.
+    bool filterEvent(QEvent& event);
     void connectChangeSignals();
     void userChanged();
     // store(); complete false while the user is typing (a two-digit year may still grow).

@@ -2,6 +2,8 @@
 // Controls: moving values between the bound variable and the widget, focus and key handling.
 #include "kit/controls/control.h"
 
+#include "kit/barrier/qt_barrier.h"
+
 #include "common/format/transform.h"
 #include "kit/controls/picture_entry.h"
 #include "kit/text/text_codec.h"
@@ -294,6 +296,14 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_widget)
         return false;
+    // Key handlers, entry completion, validity rules and lost-focus handlers run from here: an
+    // error goes to the barrier. A key whose handler failed is used up; focus changes go on.
+    return guardedCall(event->type() == QEvent::KeyPress, [&] { return filterEvent(*event); });
+}
+
+bool Control::filterEvent(QEvent& e)
+{
+    QEvent* event = &e;
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && pasteThroughPicture())

@@ -3,6 +3,7 @@
 #include "kit/dialogs/dialog.h"
 
 #include "core/error.h"
+#include "kit/barrier/qt_barrier.h"
 #include "kit/dialogs/dialog_template.h"
 
 namespace bora::kit {
@@ -31,8 +32,9 @@ Control& Dialog::define(int id)
 
 void Dialog::done(int result)
 {
-    // Closing by button, Escape or the window's close box all arrive here.
-    if (bValid && !bValid())
+    // Closing by button, Escape or the window's close box all arrive here, from Qt as often as
+    // from the program: a closing check that fails keeps the dialog open.
+    if (bValid && !guardedCall(false, [this] { return bValid(); }))
         return;
     nResult = result;
     QDialog::done(result);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/print/preview_window.h"
 
+#include "kit/barrier/qt_barrier.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/ask_file_to_write.h"
 #include "kit/messages/popmsg.h"
@@ -82,7 +83,7 @@ void PreviewPage::paintEvent(QPaintEvent*)
                        area.y() + (area.height() - size.height() * scale) / 2, size.width() * scale,
                        size.height() * scale);
     painter.fillRect(sheet, Qt::white);
-    m_pages.paintPage(m_index, painter, sheet);
+    guardedCall([&] { m_pages.paintPage(m_index, painter, sheet); });
 }
 
 void PreviewPage::mousePressEvent(QMouseEvent* event)
@@ -126,8 +127,8 @@ PreviewWindow::PreviewWindow(const RecordedPages& pages, const QString& title, c
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
     layout->addWidget(m_scroll, 1);
-    connect(m_view, &PreviewPage::clicked, this, &PreviewWindow::toggleZoom);
-    connect(m_view, &PreviewPage::wheelPages, this, [this](int steps) { showPage(m_current + steps); });
+    connect(m_view, &PreviewPage::clicked, this, guarded([this] { toggleZoom(); }));
+    connect(m_view, &PreviewPage::wheelPages, this, guarded([this](int steps) { showPage(m_current + steps); }));
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -155,7 +156,7 @@ void PreviewWindow::buildToolBar(bool noPrint)
         if (!key.isEmpty())
             action->setShortcut(key);
         addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, guarded([this, slot] { std::invoke(slot, this); }));
         if (QWidget* button = bar->widgetForAction(action))
             button->setFixedSize(33, 33);
         return action;

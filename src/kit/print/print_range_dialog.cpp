@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/print/print_range_dialog.h"
 
+#include "kit/barrier/qt_barrier.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
 #include "kit/print/printer_catalog.h"
@@ -66,7 +67,7 @@ std::unique_ptr<QDialog> makePrintRangeDialog(int pageCount, int currentPage, QW
     enableRange();
     QObject::connect(range, &QRadioButton::toggled, d, enableRange);
 
-    QObject::connect(control<QPushButton>(*d, kOk), &QPushButton::clicked, d, [d, range, pageCount] {
+    QObject::connect(control<QPushButton>(*d, kOk), &QPushButton::clicked, d, guarded([d, range, pageCount] {
         if (range->isChecked()) {
             if (QSpinBox* faulty = invalidRangeField(*d, pageCount)) {
                 faulty->setFocus();
@@ -75,7 +76,7 @@ std::unique_ptr<QDialog> makePrintRangeDialog(int pageCount, int currentPage, QW
             }
         }
         d->accept();
-    });
+    }));
     QObject::connect(control<QPushButton>(*d, kCancel), &QPushButton::clicked, d, &QDialog::reject);
     return dialog;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/print/printer_setup.h"
 
+#include "kit/barrier/qt_barrier.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
@@ -142,11 +143,11 @@ QGroupBox* pdfGroup(QDialog& dialog, SetupFields& f)
     layout->addWidget(label);
     layout->addWidget(f.folder, 1);
     layout->addWidget(browse);
-    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder = f.folder] {
+    QObject::connect(browse, &QPushButton::clicked, &dialog, guarded([&dialog, folder = f.folder] {
         const QString chosen = getExistingFolder(&dialog, QStringLiteral("Cartella dei file PDF"), folder->text());
         if (!chosen.isEmpty())
             folder->setText(QDir::toNativeSeparators(chosen));
-    });
+    }));
     return f.pdfGroup;
 }
 
@@ -199,8 +200,8 @@ std::unique_ptr<QDialog> makePrinterSetupDialog(QWidget* parent)
     fields->printer->setCurrentIndex(std::max(0, current));
     showPrinter(*fields, fields->printer->currentText());
     QObject::connect(fields->printer, &QComboBox::currentTextChanged, d,
-                     [fields](const QString& name) { showPrinter(*fields, name); });
-    QObject::connect(ok, &QPushButton::clicked, d, [d, fields] { confirm(*d, *fields); });
+                     guarded([fields](const QString& name) { showPrinter(*fields, name); }));
+    QObject::connect(ok, &QPushButton::clicked, d, guarded([d, fields] { confirm(*d, *fields); }));
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return dialog;
 }
