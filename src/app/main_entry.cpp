@@ -54,9 +54,6 @@ int MAIN(ActionRegistry& actions, const Lifecycle& steps)
         if (!goOn.value_or(false))
             QCoreApplication::exit(goOn ? 0 : 1);
     });
-        if (!goOn)
-            QCoreApplication::exit(failed ? 1 : 0);
-    });
     const int code = QApplication::exec();
     window.backgroundArea()->releasePicture();
     steps.runEndSteps();
