@@ -21,7 +21,7 @@ public:
     const std::string& path() const { return m_index->path(); }
     const TagSpec& spec() const { return m_index->spec(); }
     CdxIndex& index() { return *m_index; }
-    // False for a view index: it is built once and not changed by later writes.
+    // False for a view index: built once, later writes add nothing to it (see OrderSet::createView).
     bool maintained() const { return m_maintained; }
 
     // The key of the record env currently evaluates, and whether it belongs in the tag.

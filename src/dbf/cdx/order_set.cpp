@@ -279,12 +279,24 @@ void OrderSet::goToKeyPosition(std::int64_t position)
         m_area->skip(1);
 }
 
+// A record of the view whose key changed moves to its new place; a deleted one leaves. A record
+// that is not in the view stays out.
+void OrderSet::followInView(CdxIndex& view, const std::string& before, const std::optional<std::string>& after,
+                            std::uint32_t recno)
+{
+    if (view.erase(before, recno) && after)
+        view.update(std::nullopt, after, recno);
+}
+
 void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
     m_pending.assign(m_orders.size(), Pending{});
     for (std::size_t i = 0; i < m_orders.size(); ++i) {
         Order& o = *m_orders[i];
-        if (!o.maintained())
+        // A view keeps the records it was built with, and no others; it only follows them when
+        // they are deleted or their key changes, so that it never shows a deleted record or a
+        // renamed one at its old place.
+        if (!o.maintained() && change.appended)
             continue;
         if (!change.appended) {
             ImageScope scope(m_env, change.before, change.recno);
@@ -312,6 +324,8 @@ void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& c
         const Pending& p = m_pending[i];
         if (p.begun)
             m_orders[i]->index().finishTableWrite(p.before, p.after, change.recno, records);
+        else if (!m_orders[i]->maintained() && p.before && p.before != p.after)
+            followInView(m_orders[i]->index(), *p.before, p.after, change.recno);
     }
     m_pending.clear();
 }

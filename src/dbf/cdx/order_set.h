@@ -43,7 +43,8 @@ public:
                bool unique = false);
     // Builds a view index: only the records for which condition() is true while the area is on
     // them, stored condition "!DELETED()", unique keys when asked (the lowest record of each
-    // key). It is added and made the controlling order, and later writes do not change it.
+    // key). It is added and made the controlling order. Later writes add nothing to it; a record
+    // of the view that is deleted leaves it, and one whose key changes moves to its new place.
     int createView(const std::string& path, const std::string& keyExpr, const std::function<bool()>& condition,
                    bool unique);
     // Closes one order (the controlling order becomes natural if it was this one) or all.
@@ -88,6 +89,8 @@ private:
         bool begun = false;                  // the index was told that a table write began
     };
     Order& active();
+    static void followInView(CdxIndex& view, const std::string& before, const std::optional<std::string>& after,
+                             std::uint32_t recno);
     KeyEntry entryOf(std::uint32_t recno);
     CdxIndex::Options indexOptions() const;
     // Reads every record into the environment's image and adds the key of those include accepts.

@@ -285,7 +285,7 @@ TEST(OrderSet, DeletedRecordLeavesTheIndexAndRecallBringsItBack)
     EXPECT_TRUE(orders.seek(Value("NERI")));
 }
 
-TEST(OrderSet, ViewIndexHoldsMatchingRecordsOnceAndIsNotMaintained)
+TEST(OrderSet, ViewIndexHoldsMatchingRecordsOnceAndFollowsOnlyThem)
 {
     TempDir dir;
     Workspace ws;
@@ -306,8 +306,27 @@ TEST(OrderSet, ViewIndexHoldsMatchingRecordsOnceAndIsNotMaintained)
     area.putField("NUMERO", Value(99));
     area.commit();
     area.unlockAll();
-    EXPECT_EQ(orders.keyCount(), 3u);
+    EXPECT_EQ(orders.keyCount(), 3u);  // the new record is not in the view
     EXPECT_EQ(orders.keyCount(1), 7u);
+
+    const auto rename = [&](std::uint32_t recno, const char* name) {
+        area.goTo(recno);
+        ASSERT_TRUE(area.lockRecord());
+        area.putField("CLIENTE", Value(std::string(name)));
+        area.commit();
+        area.unlockAll();
+    };
+    rename(1, "Aaron");  // in the view: moves to its new place
+    rename(3, "Alba");   // not in the view: stays out
+    EXPECT_EQ(walk(area), "1 2 6 ");
+    area.goTo(6);
+    ASSERT_TRUE(area.lockRecord());
+    area.deleteRecord();
+    area.commit();
+    area.unlockAll();
+    EXPECT_EQ(orders.keyCount(), 2u);
+    EXPECT_EQ(walk(area), "1 2 ");
+    EXPECT_EQ(orders.keyCount(1), 6u);
 }
 
 }  // namespace
