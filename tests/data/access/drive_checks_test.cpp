@@ -71,7 +71,8 @@ std::optional<QString> runOnMountedFolder(const std::string& folder, const QStri
         return QString();
     }
     const QString err = p.readAllStandardError();
-    if (p.exitCode() != 0 && err.contains("mount"))
+    // No namespace (a chroot, a container) or no mount in it: this machine cannot say.
+    if (p.exitCode() != 0 && (err.startsWith("unshare:") || err.contains("mount")))
         return std::nullopt;
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     return QString(p.readAllStandardOutput());
