@@ -123,6 +123,10 @@ CdxIndex::Session::~Session()
         m_index.m_file->unlock(io::kIndexLockByte, 1);
 }
 
+CdxIndex::ReadScope::ReadScope(CdxIndex& index) : m_session(std::make_unique<Session>(index, false)) {}
+
+CdxIndex::ReadScope::~ReadScope() = default;
+
 CdxIndex::CdxIndex(std::string path, Options options) : m_path(std::move(path)), m_options(std::move(options)) {}
 
 CdxIndex::~CdxIndex() = default;

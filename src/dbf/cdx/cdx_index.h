@@ -63,6 +63,12 @@ public:
     const TagSpec& spec() const { return m_spec; }
     const std::string& path() const { return m_path; }
 
+    // Holds the index lock (shared) while it lives, so that the operations made meanwhile see
+    // one state of the tag, as a single operation does. Another process's update lands between
+    // two operations otherwise: an answer built from several (a count between the first and the
+    // last entry) would mix states.
+    class ReadScope;
+
     // Navigation. Every call sees the tag as the last writer left it. Throws bora::Error
     // (corruption, naming the file) for damaged nodes: a pointer out of range, a loop, bad keys.
     [[nodiscard]] std::optional<KeyEntry> first();
@@ -186,6 +192,17 @@ private:
     std::uint32_t m_sizesCounter = 0;
     std::uint32_t m_sizesRoot = 0;
     std::uint32_t m_sizesFreeList = 0;
+};
+
+class CdxIndex::ReadScope {
+public:
+    explicit ReadScope(CdxIndex& index);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    std::unique_ptr<Session> m_session;
 };
 
 }  // namespace bora::dbf::cdx

@@ -245,6 +245,7 @@ void OrderSet::setScope(const std::optional<Value>& top, const std::optional<Val
 std::uint64_t OrderSet::keyCount(int number)
 {
     Order& o = number ? order(number) : active();
+    const CdxIndex::ReadScope oneState(o.index());
     const auto lo = o.firstInScope();
     const auto hi = o.lastInScope();
     return lo && hi ? o.index().countBetween(*lo, *hi) : 0;
@@ -256,6 +257,7 @@ std::uint64_t OrderSet::keyPosition()
         return 0;
     Order& o = active();
     const KeyEntry at = entryOf(m_area->recno());
+    const CdxIndex::ReadScope oneState(o.index());
     if (!o.afterTop(at) || !o.beforeBottom(at) || !o.index().contains(at))
         return 0;
     const auto lo = o.firstInScope();
@@ -266,10 +268,13 @@ void OrderSet::goToKeyPosition(std::int64_t position)
 {
     Order& o = active();
     m_area->commit();
-    const auto end = position > 0 ? o.firstInScope() : o.lastInScope();
     std::optional<KeyEntry> e;
-    if (end && position != 0)
-        e = o.index().stepFrom(*end, position > 0 ? position - 1 : position + 1);
+    {
+        const CdxIndex::ReadScope oneState(o.index());  // stepFrom starts from an entry still there
+        const auto end = position > 0 ? o.firstInScope() : o.lastInScope();
+        if (end && position != 0)
+            e = o.index().stepFrom(*end, position > 0 ? position - 1 : position + 1);
+    }
     if (!e || !o.afterTop(*e) || !o.beforeBottom(*e)) {
         m_area->goTo(0);
         return;

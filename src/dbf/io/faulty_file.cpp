@@ -72,6 +72,8 @@ void FaultyFile::sync()
 
 bool FaultyFile::tryLock(std::int64_t offset, std::int64_t length, LockKind kind)
 {
+    if (applies() && m_plan->beforeLock)
+        m_plan->beforeLock();
     return m_inner->tryLock(offset, length, kind);
 }
 

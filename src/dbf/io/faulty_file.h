@@ -28,6 +28,8 @@ struct FaultPlan {
     int openErrno = EACCES;
     // Runs before each size query: lets a test make another station act between two reads.
     std::function<void()> beforeSize;
+    // Runs before each lock attempt: lets another station act between two locked operations.
+    std::function<void()> beforeLock;
 
     int writes = 0;
     int reads = 0;

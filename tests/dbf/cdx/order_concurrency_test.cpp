@@ -4,6 +4,7 @@
 
 #include "cdx_test_util.h"
 #include "core/error.h"
+#include "dbf/io/faulty_file.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/workspace.h"
 
@@ -11,8 +12,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <stdexcept>
 #include <thread>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +39,89 @@ void openOrders(OrderSet& orders, const Files& f)
 {
     orders.add(f.byName);
     orders.add(f.byNumber);
+}
+
+// The exit status of a child, waited for at most a minute (then it is killed).
+int reap(pid_t pid)
+{
+    int status = -1;
+    for (int tries = 0; tries < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeLine(int fd, const std::string& text)
+{
+    const std::string line = text + "\n";
+    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        throw std::runtime_error("pipe write failed");
+}
+
+// The next line from fd; empty when none comes within 30 seconds or the writer is gone.
+std::string readLine(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return {};
+        char c = 0;
+        if (read(fd, &c, 1) != 1)
+            return {};
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+}
+
+// A workstation that appends one record, says "appended", and names it (commits) only when told
+// the name; it then says "done".
+struct HeldAppend {
+    pid_t pid = -1;
+    int toStation = -1;
+    int fromStation = -1;
+};
+
+HeldAppend startHeldAppend(const std::string& table, const std::string& index)
+{
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(down[1]);
+        close(up[0]);
+        int status = 3;
+        try {
+            Workspace ws;
+            WorkArea& area = ws.open(table, {.shared = true});
+            OrderSet orders(ws, area);
+            orders.add(index);
+            area.append();
+            writeLine(up[1], "appended");
+            const std::string name = readLine(down[0]);
+            if (!name.empty()) {
+                area.putField("CLIENTE", Value(name));
+                area.commit();
+                area.unlockAll();
+                writeLine(up[1], "done");
+                status = 0;
+            }
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    close(down[0]);
+    close(up[1]);
+    return {pid, down[1], up[0]};
 }
 
 // One workstation: appends its records one by one, each under the append lock.
@@ -101,7 +187,7 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
     std::uint64_t seen = 0;
     while (seen < kWriters * kPerWriter && std::chrono::steady_clock::now() < deadline) {
         const std::uint64_t count = orders.keyCount();
-        ASSERT_GE(count, seen);  // keys only ever arrive
+        ASSERT_GE(count, seen);  // records only arrive, each with one key (blank until committed)
         seen = count;
         std::string previous;
         for (area.goTop(); !area.eof(); area.skip()) {
@@ -114,17 +200,8 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
             EXPECT_EQ(area.fieldValue("NUMERO").number(), 1000);
         }
     }
-    for (pid_t pid : pids) {
-        int status = -1;
-        for (int tries = 0; tries < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (status == -1) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    for (pid_t pid : pids)
+        EXPECT_EQ(reap(pid), 0);
     EXPECT_EQ(orders.keyCount(1), std::uint64_t{kWriters * kPerWriter});
     EXPECT_EQ(orders.keyCount(2), std::uint64_t{kWriters * kPerWriter});
     for (int w = 0; w < kWriters; ++w)
@@ -135,6 +212,70 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
     orders.setControlling(2);
     orders.setScope(Value("2017 1000"), Value("2017 1999"));
     EXPECT_EQ(orders.keyCount(), std::uint64_t{kPerWriter});
+}
+
+// Another station's append enters the order under a blank key, and its commit moves the key to
+// the record's value, here past the last key. The count is of one state of the order, however
+// such commits fall between the index reads it makes: one lands before each index lock taken.
+TEST(OrderSetProcesses, KeyCountIsOfOneStateWhileOthersCommit)
+{
+    TempDir dir;
+    const std::string table = dir.file("HELD.DBF"), byName = dir.file("HELDNAME.NTX");
+    {
+        Workspace ws;
+        ws.createTable(table, {{"CLIENTE", 'C', 20, 0}});
+        WorkArea& area = ws.open(table, {.shared = false});
+        OrderSet orders(ws, area);
+        orders.create(byName, "UPPER( FIELD -> cliente )");
+        for (const std::string name : {"BIANCHI", "CONTI", "DONATI"}) {
+            area.append();
+            area.putField("CLIENTE", Value(name));
+            area.commit();
+        }
+    }
+    const std::vector<std::string> names = {"MARINI", "NERI", "ZANETTI"};
+    std::vector<HeldAppend> held;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        held.push_back(startHeldAppend(table, byName));
+        ASSERT_EQ(readLine(held.back().fromStation), "appended");
+    }
+
+    auto plan = std::make_shared<io::FaultPlan>();
+    plan->pathSuffix = "HELDNAME.NTX";
+    Workspace ws(io::faultyOpener(plan));
+    WorkArea& area = ws.open(table, {.shared = true});
+    OrderSet orders(ws, area);
+    orders.add(byName);
+    EXPECT_EQ(orders.keyCount(), 6u);
+    std::size_t committed = 0;
+    const auto commitNext = [&] {
+        writeLine(held[committed].toStation, names[committed]);
+        if (readLine(held[committed].fromStation) != "done")
+            throw std::runtime_error("the station did not commit");
+        ++committed;
+    };
+    plan->beforeLock = [&] {
+        if (committed < names.size())
+            commitNext();
+    };
+    const std::uint64_t during = orders.keyCount();
+    plan->beforeLock = nullptr;
+    EXPECT_GE(committed, 1u);
+    EXPECT_EQ(during, 6u);
+    while (committed < names.size())
+        commitNext();
+    for (const HeldAppend& station : held) {
+        EXPECT_EQ(reap(station.pid), 0);
+        close(station.toStation);
+        close(station.fromStation);
+    }
+    EXPECT_EQ(orders.keyCount(), 6u);
+    std::vector<std::string> inOrder;
+    for (area.goTop(); !area.eof(); area.skip()) {
+        std::string name = area.fieldValue("CLIENTE").text();
+        inOrder.push_back(name.erase(name.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(inOrder, (std::vector<std::string>{"BIANCHI", "CONTI", "DONATI", "MARINI", "NERI", "ZANETTI"}));
 }
 
 }  // namespace
