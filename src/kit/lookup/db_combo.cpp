@@ -105,7 +105,7 @@ QTableView* makeListView(QFrame& list, const QRect& geometry)
     return view;
 }
 
-// Runs the list until it closes; true when a row was clicked.
+// Runs the list until it closes; true when a row was accepted.
 bool runList(const ComboArgs& args, const data::ComboTable& table, const QRect& geometry)
 {
     QFrame list(nullptr, Qt::Popup | Qt::FramelessWindowHint);
@@ -129,13 +129,16 @@ bool runList(const ComboArgs& args, const data::ComboTable& table, const QRect& 
         if (!area.eof())
             field.setValue(table.value());
     }));
-    browse.onClick = browse.onDoubleClick = [&](int) {
-        // The row clicked may be the one highlighted from the start, which no move has copied.
+    // A click, a double click or Enter accepts the highlighted row, which may be the one
+    // highlighted from the start, which no move has copied.
+    const auto accept = [&] {
         if (!area.eof())
             field.setValue(table.value());
         accepted = true;
         list.close();
     };
+    browse.onClick = browse.onDoubleClick = [&](int) { accept(); };
+    browse.onEnter = accept;
     browse.onKey = [&](char typed) {
         if (!args.keySearch)
             return false;

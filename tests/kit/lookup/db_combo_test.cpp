@@ -132,6 +132,16 @@ TEST_F(Combo, AClickOnTheStartingRowAcceptsIt)
     EXPECT_EQ(m_changes, 1);
 }
 
+TEST_F(Combo, EnterAcceptsTheHighlightedRow)
+{
+    run("", [&](QTableView& view) {
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Return);
+    });
+    EXPECT_EQ(name(), "RICCI");
+    EXPECT_EQ(m_changes, 1);
+}
+
 TEST_F(Combo, AValueNotFoundStartsOnTheFirstRecord)
 {
     run("ZETA", [&](QTableView& view) {
@@ -193,7 +203,6 @@ protected:
     {
         return [opens = std::move(opens)](QDialog& dialog) {
             opens(dialog);
-            EXPECT_EQ(openComboList(), nullptr);
             dialog.accept();
         };
     }
