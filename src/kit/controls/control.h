@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QContextMenuEvent;
 class QKeyEvent;
 
 namespace bora::kit {
@@ -114,6 +115,7 @@ protected:
 private:
     // The event filter's work, run behind the barrier.
     bool filterEvent(QEvent& event);
+    bool showEntryMenu(const QContextMenuEvent& event);
     void connectChangeSignals();
     void userChanged();
     // store(); complete false while the user is typing (a two-digit year may still grow).

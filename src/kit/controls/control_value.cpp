@@ -12,9 +12,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -292,6 +294,29 @@ bool Control::pasteThroughPicture()
     return true;
 }
 
+// The entry field's own menu, whose "Paste" pastes as Ctrl+V does: through the picture.
+bool Control::showEntryMenu(const QContextMenuEvent& event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_widget);
+    if (!edit)
+        return false;
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's item is known by its caption, in the language Qt speaks (the shortcut follows a tab).
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteCaption) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            action->disconnect(edit);
+            connect(action, &QAction::triggered, this, guarded([this, edit] {
+                if (!pasteThroughPicture())
+                    edit->paste();
+            }));
+        }
+    menu->popup(event.globalPos());
+    return true;
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_widget)
@@ -317,6 +342,8 @@ bool Control::filterEvent(QEvent& e)
         }
         return refusesKey(*static_cast<QKeyEvent*>(event));
     }
+    case QEvent::ContextMenu:
+        return showEntryMenu(static_cast<QContextMenuEvent&>(e));
     case QEvent::FocusIn:
         if (m_kind == ControlKind::Edit && value().isNumber() && !m_readOnly) {
             m_editing = true;

@@ -2,12 +2,15 @@
 // Entry pictures: which typed characters a field keeps, and what it shows once left.
 #include "kit/controls/control.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -120,6 +123,38 @@ TEST(Control, PasteKeepsTheOrderAndDropsWhatThePictureRefuses)
         EXPECT_EQ(edit->displayText(), c.afterLeaving);
         EXPECT_EQ(variable, c.stored);
     }
+}
+
+TEST(Control, ContextMenuPasteGoesThroughThePictureAsCtrlVDoes)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->move(0, 30);
+    double amount = 0;
+    Control control(*edit, 101);
+    control.bind(bindTo(amount));
+    control.setPicture("@ZE 99,999,999.99");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText("1.234,50");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().section('\t', 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
+            paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    other->setFocus();
+    EXPECT_EQ(edit->displayText(), "     1.234,50");
+    EXPECT_EQ(amount, 1234.5);
 }
 
 TEST(Control, FieldNotBeingEditedShowsTheStartOfALongValue)
