@@ -36,6 +36,7 @@ void bindLookupList(kit::Dialog& dialog, kit::Control& field, const LookupList& 
         kit::DBCOMBO(args);
     };
     makeLookupField(field, button);
+    field.lBackspace = list.backspaceClears;
 }
 
 } // namespace bora::app

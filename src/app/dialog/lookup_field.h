@@ -20,10 +20,11 @@ struct LookupList {
     std::string_view table;
     std::string_view index;
     std::string_view field;
+    bool backspaceClears = false;  // Backspace empties the field as Delete does
 };
 
 // Defines the list button of field: a click opens the list (DBCOMBO) under the field; the field
-// becomes a lookup field (makeLookupField).
+// becomes a lookup field (makeLookupField), emptied by Backspace too when the list says so.
 void bindLookupList(kit::Dialog& dialog, kit::Control& field, const LookupList& list);
 
 } // namespace bora::app

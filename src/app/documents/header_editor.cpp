@@ -75,7 +75,7 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
         {.id = 101, .field = fields::NUMERO, .disabled = true},
         {.id = 102, .field = fields::DATA, .valid = common::isFilled, .left = renumber},
         {.id = 103, .field = kind.counterpartField, .valid = common::isFilled, .changed = paymentOfCounterpart,
-         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE}},
+         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE, true}},
         {.id = 105, .field = fields::PAGAMENTO, .valid = common::isFilled, .choices = common::APAGAMENTI},
     };
     controls.insert(controls.end(), m_spec.headerFields.begin(), m_spec.headerFields.end());

@@ -67,6 +67,7 @@ public:
     std::function<bool()> bWhen;              // enabling condition; false: disabled and not validated
     std::function<bool(Control&)> Cargo;      // validity rule
     bool lDelete = false;                     // Delete empties a read-only field
+    bool lBackspace = false;                  // with lDelete: Backspace empties it too
     std::function<void(Control&)> onChange;   // the user changed the value
     std::function<void(Control&)> onLostFocus;
     std::function<bool(Control&, int key)> onKeyDown; // Qt::Key; true when it consumed the key

@@ -336,7 +336,8 @@ bool Control::filterEvent(QEvent& e)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (onKeyDown && onKeyDown(*this, key))
             return true;
-        if (key == Qt::Key_Delete && m_readOnly && lDelete && m_binding) {
+        const bool emptying = key == Qt::Key_Delete || (key == Qt::Key_Backspace && lBackspace);
+        if (emptying && m_readOnly && lDelete && m_binding) {
             clearValue();
             return true;
         }

@@ -30,7 +30,7 @@ const app::DocumentWindows& windows()
                     {tables::MAGAZZINO, "MAGAZZINO_", indexes::MAGAZZINO}},
         .headerFields = {{.id = 106, .field = fields::ALIQIVA, .picture = "@Z 99%"},
                          {.id = 107, .field = fields::AGENTE,
-                          .lookup = app::LookupList{108, tables::AGENTI, indexes::AGENTI, fields::AGENTE}},
+                          .lookup = app::LookupList{108, tables::AGENTI, indexes::AGENTI, fields::AGENTE, true}},
                          {.id = 109, .field = fields::NOTE}},
         .printDocument = "Stampa lista ordini clienti",
         .printHeading = "LISTA ORDINI CLIENTI",

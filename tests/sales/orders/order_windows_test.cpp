@@ -145,8 +145,12 @@ TEST_F(OrderWindows, NewOrderWithCustomerLookupAndARowFromThePriceList)
         pressKey(d, 103, Qt::Key_F4);
         EXPECT_EQ(shown(d, 103), "ROSSI");
         EXPECT_EQ(shown(d, 105), "Rimessa diretta");
+        pressKey(d, 103, Qt::Key_Backspace);
+        EXPECT_EQ(shown(d, 103), "");
+        pressKey(d, 103, Qt::Key_F4);
         press(d, 201);
     });
+    user.expectDropDown("CLIENTI", "ROSSI");
     user.expectDropDown("CLIENTI", "ROSSI");
     user.expectDialog("ORDICLID", "Ordine n. 1 del " + today + " a ROSSI", [](QDialog& rows) {
         EXPECT_FALSE(enabled(rows, 203));
