@@ -35,7 +35,7 @@ bool ownerStillStored(const RowOwner& owner)
 MasterEditorSpec ownedRowEditor(const OwnedRowsSpec& spec, const RowOwner& owner)
 {
     MasterEditorSpec editor = spec.editor();
-    // The keys outlive the copy of the specification that points at them.
+    // The keys outlive the copy of the editor description that points at them.
     auto prefixes = std::make_shared<std::vector<std::string>>();
     prefixes->reserve(editor.duplicates.size());
     for (DuplicateCheck& check : editor.duplicates) {

@@ -45,7 +45,7 @@ struct OwnedRowsSpec {
     std::span<const PrintColumn> printColumns;
 };
 
-// The list window of the specification and the owner built on the master list: title label +
+// The list window of this description and owner, built on the master list: title label +
 // name, no counts, no search; 204 DELREC; 205 prints the visible rows.
 [[nodiscard]] MasterListSpec ownedRowsList(const OwnedRowsSpec& spec, const RowOwner& owner);
 
