@@ -7,6 +7,7 @@
 #include "app/errors/error_handler.h"
 #include "core/ansi.h"
 #include "data/access/current_workspace.h"
+#include "data/access/opened_tables.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/views/key_search.h"
@@ -32,37 +33,10 @@ constexpr int kAdd = 202;
 constexpr int kModify = 203;
 constexpr int kDelete = 204;
 
-// Closes the tables the window opened, last first, also while an error unwinds.
-class OpenedTables {
-public:
-    OpenedTables() = default;
-    OpenedTables(const OpenedTables&) = delete;
-    OpenedTables& operator=(const OpenedTables&) = delete;
-    ~OpenedTables()
-    {
-        for (auto it = m_aliases.rbegin(); it != m_aliases.rend(); ++it) {
-            try {
-                data::DBCLOSE(*it);
-            } catch (...) {
-                // The error that unwinds is the one the handler reports.
-            }
-        }
-    }
-    WorkArea& open(const OpenedTable& table)
-    {
-        const std::string name(table.table);
-        const std::string alias = table.alias.empty() ? name : std::string(table.alias);
-        data::DBOPEN(true, "", name, alias, true, false);
-        m_aliases.push_back(alias);
-        data::ORDADD(std::string(table.index));
-        for (std::string_view more : table.moreIndexes)
-            data::ORDADD(std::string(more));
-        return data::workspace().currentArea();
-    }
-
-private:
-    std::vector<std::string> m_aliases;
-};
+WorkArea& openTable(data::OpenedTables& tables, const OpenedTable& table)
+{
+    return tables.open(table.table, table.alias, table.index, table.moreIndexes);
+}
 
 std::uint64_t visibleCount(WorkArea& area)
 {
@@ -212,10 +186,10 @@ private:
 void showWindow(const MasterListSpec& spec, QWidget* parent)
 {
     dbf::workspace::AreaGuard remember(data::workspace());
-    OpenedTables tables;
+    data::OpenedTables tables;
     for (const OpenedTable& lookup : spec.lookups)
-        tables.open(lookup);
-    WorkArea& area = tables.open(spec.shown);
+        openTable(tables, lookup);
+    WorkArea& area = openTable(tables, spec.shown);
     if (!spec.scope.empty()) {
         const bora::Value scope{spec.scope};
         data::orderSet(area).setScope(scope, scope);

@@ -6,6 +6,7 @@
 #include "common/lookups/lookup_support.h"
 #include "common/lookups/master_lookups.h"
 #include "data/access/current_workspace.h"
+#include "data/access/opened_tables.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
@@ -23,43 +24,6 @@ using common::lookup::dateOf;
 using common::lookup::numberOf;
 using common::lookup::textOf;
 using dbf::workspace::WorkArea;
-
-// The document tables of one statement, each open under its own name with its index; closed
-// last first on every way out.
-class DocumentTables {
-public:
-    DocumentTables() = default;
-    DocumentTables(const DocumentTables&) = delete;
-    DocumentTables& operator=(const DocumentTables&) = delete;
-    ~DocumentTables()
-    {
-        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-            try {
-                data::DBCLOSE(*it);
-            } catch (...) {
-                // An error that unwinds is the one reported; a close error after it tells nothing new.
-            }
-        }
-    }
-    WorkArea& open(std::string_view table, std::string_view index)
-    {
-        data::DBOPEN(true, "", std::string(table), std::string(table));
-        m_open.emplace_back(table);
-        data::ORDADD(std::string(index));
-        return data::workspace().currentArea();
-    }
-    void close(std::string_view table)
-    {
-        const auto it = std::find(m_open.begin(), m_open.end(), table);
-        if (it == m_open.end())
-            return;
-        m_open.erase(it);
-        data::DBCLOSE(std::string(table));
-    }
-
-private:
-    std::vector<std::string> m_open;
-};
 
 struct Range {
     bora::Date from;
@@ -109,13 +73,14 @@ std::vector<StatementEntry> statementEntries(std::string_view agent, bora::Date 
         return entries;
     const Range range{from, to};
     dbf::workspace::AreaGuard remember(data::workspace());
-    DocumentTables opened;
-    opened.open(tables::FATTCLID, indexes::FATTCLID);
-    opened.open(tables::NOTECLID, indexes::NOTECLID);
-    WorkArea& invoices = opened.open(tables::FATTCLI, indexes::FATTCLI);
+    // Each document table under its own name with its index.
+    data::OpenedTables opened;
+    opened.open(tables::FATTCLID, {}, indexes::FATTCLID);
+    opened.open(tables::NOTECLID, {}, indexes::NOTECLID);
+    WorkArea& invoices = opened.open(tables::FATTCLI, {}, indexes::FATTCLI);
     addEntries(invoices, range, percent, kInvoiceReason, false, common::invoiceBases(agent), entries);
     opened.close(tables::FATTCLI);
-    WorkArea& notes = opened.open(tables::NOTECLI, indexes::NOTECLI);
+    WorkArea& notes = opened.open(tables::NOTECLI, {}, indexes::NOTECLI);
     addEntries(notes, range, percent, kCreditNoteReason, true, common::creditNoteBases(agent), entries);
     // By date; on one date by number, as the document lists show them.
     std::stable_sort(entries.begin(), entries.end(), [](const StatementEntry& a, const StatementEntry& b) {
