@@ -9,6 +9,7 @@
 #include "common/validation/field_rules.h"
 #include "common/lookups/choice_lists.h"
 #include "core/ansi.h"
+#include "common/lookups/lookup_support.h"
 #include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_amounts.h"
@@ -24,10 +25,8 @@ namespace {
 namespace fields = data::fields;
 using dbf::workspace::WorkArea;
 
-std::string textOf(const bora::Value& value)
-{
-    return value.isText() ? value.text() : std::string();
-}
+using common::lookup::textOf;
+using common::lookup::trimRight;
 
 // The totals of the document last summed, so that the three amount cells of one line come from
 // one sum of its rows. Each line's first amount cell sums afresh; nothing outlives a drawing.
@@ -119,15 +118,9 @@ std::string counterpartClause(const bora::Value& given, std::string_view field)
     return common::MKSTR(given).text() + " = UPPER( FIELD -> " + std::string(field) + " )";
 }
 
-std::string trimmedRight(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 std::string productClause(const bora::Value& given, std::string_view rowTable)
 {
-    std::string product = trimmedRight(textOf(given));
+    std::string product = trimRight(textOf(given));
     if (product.empty())
         return {};
     product.resize(35, ' ');  // the whole name: another name that begins with it is another product
@@ -137,7 +130,7 @@ std::string productClause(const bora::Value& given, std::string_view rowTable)
 
 std::string descriptionClause(const bora::Value& given, std::string_view rowTable)
 {
-    const std::string text = trimmedRight(textOf(given));
+    const std::string text = trimRight(textOf(given));
     if (text.empty())
         return {};
     return "INDETT( '" + std::string(rowTable) + "', FIELD -> codice, , " +

@@ -12,6 +12,7 @@
 #include "common/lookups/product_lookups.h"
 #include "common/validation/field_rules.h"
 #include "core/ansi.h"
+#include "common/lookups/lookup_support.h"
 #include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_amounts.h"
@@ -24,21 +25,9 @@ namespace {
 namespace fields = data::fields;
 using dbf::workspace::WorkArea;
 
-std::string textOf(const bora::Value& value)
-{
-    return value.isText() ? value.text() : std::string();
-}
-
-std::string trimmedRight(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-double numberOf(const bora::Value& value)
-{
-    return value.isNumber() ? value.number() : 0.0;
-}
+using common::lookup::numberOf;
+using common::lookup::textOf;
+using common::lookup::trimRight;
 
 std::vector<kit::BrowseColumn> rowColumns(double documentRate)
 {
@@ -82,7 +71,7 @@ std::string DocumentWindows::rowsTitle(const DocumentHeader& header) const
 {
     const std::string date = header.date.isEmpty() ? std::string(8, ' ') : header.date.toText();
     return m_spec.rowsLabel + std::to_string(header.number) + " del " + date + " a " +
-           bora::ansiToUtf8(trimmedRight(header.counterpart));
+           bora::ansiToUtf8(trimRight(header.counterpart));
 }
 
 MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
@@ -124,7 +113,7 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
     if (!add)
         copies.readFrom(area);
 
-    const std::string customer = trimmedRight(header.counterpart);
+    const std::string customer = trimRight(header.counterpart);
     const std::string customerCode = common::CODICLIE(customer);
     // A new choice of product brings its description, unit, the customer's price and discount
     // (else the product's price and no discount) and the product's rate; keeping the product
