@@ -3,6 +3,7 @@
 // document list opens it, a person whose answers the test gives, and checks of the indexes.
 #include "documents/document_folder.h"
 
+#include "data/support/table_rows.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
@@ -45,27 +46,7 @@ void DocumentFolder::openTable(std::string_view table)
 
 void DocumentFolder::put(std::string_view table, const std::vector<Record>& rows)
 {
-    dbf::workspace::Workspace other;
-    auto& area = other.open(data::tableFileName(table));
-    dbf::cdx::OrderSet orders(other, area);  // keeps the index files up to date
-    for (const data::IndexSpec& index : data::findTable(table)->indexes)
-        orders.add(data::indexFileName(index.name));
-    const bool coded = area.fieldIndex("CODICE").has_value();
-    std::uint32_t code = area.recordCount();
-    for (const auto& row : rows) {
-        ASSERT_TRUE(area.lockFile());
-        area.append();
-        if (coded) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%10u", ++code);
-            area.putField("CODICE", bora::Value(std::string(text)));
-        }
-        for (const auto& [field, value] : row)
-            area.putField(field, value);
-        area.commit();
-        area.unlockAll();
-    }
-    other.closeAll();
+    data::test::putRows(table, rows);
 }
 
 void DocumentFolder::emptyTable(std::string_view table)

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "masters/master_folder.h"
 
+#include "data/support/table_rows.h"
 #include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
 #include "kit/messages/popmsg_user_interface.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
 #include "data/schema/schema.h"
-#include "dbf/cdx/order_set.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "kit/controls/control.h"
 #include "kit/dialogs/dialog_template.h"
@@ -43,27 +43,7 @@ void MasterFolder::TearDown()
 
 void MasterFolder::put(std::string_view table, const std::vector<std::map<std::string, bora::Value>>& rows)
 {
-    dbf::workspace::Workspace other;
-    auto& area = other.open(data::tableFileName(table));
-    dbf::cdx::OrderSet orders(other, area);  // keeps the index files up to date
-    for (const data::IndexSpec& index : data::findTable(table)->indexes)
-        orders.add(data::indexFileName(index.name));
-    const bool coded = area.fieldIndex("CODICE").has_value();
-    std::uint32_t code = area.recordCount();
-    for (const auto& row : rows) {
-        ASSERT_TRUE(area.lockFile());
-        area.append();
-        if (coded) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%10u", ++code);
-            area.putField("CODICE", bora::Value(std::string(text)));
-        }
-        for (const auto& [field, value] : row)
-            area.putField(field, value);
-        area.commit();
-        area.unlockAll();
-    }
-    other.closeAll();
+    data::test::putRows(table, rows);
 }
 
 std::vector<std::map<std::string, std::string>> MasterFolder::records(std::string_view table)

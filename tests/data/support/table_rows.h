@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Fixture rows written into a table of the current data folder as another station would write them.
+#pragma once
+
+#include "core/value.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bora::data::test {
+
+// Appends rows (field name -> value) to table through a workspace of its own, keeping the table's
+// index files up to date; each row gets the next CODICE when the table has one. Fails the test
+// when the table cannot be locked.
+void putRows(std::string_view table, const std::vector<std::map<std::string, bora::Value>>& rows);
+
+} // namespace bora::data::test
