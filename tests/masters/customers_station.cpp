@@ -9,6 +9,8 @@
 //       "saved <product>" or "refused <product> <message>".
 // Every wait is bounded: the station gives up after 60 seconds.
 #include "app/errors/error_handler.h"
+#include "masters/station_user.h"
+#include "support/wait_for_file.h"
 #include "common/lookups/expression_functions.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
@@ -33,57 +35,6 @@
 using namespace bora;
 
 namespace {
-
-// Confirms the delete; in a row editor sets the product and its description and confirms, and
-// cancels an editor that comes back.
-class StationUser : public kit::ModalUser {
-public:
-    void start(const std::string& product)
-    {
-        m_product = product;
-        m_typed = false;
-        m_message.clear();
-    }
-    const std::string& message() const { return m_message; }
-
-    void act(QDialog& dialog, const kit::ModalEvent& event) override
-    {
-        if (event.kind == kit::ModalKind::Message) {
-            m_message = kit::fromQt(event.text);
-            dialog.done(QMessageBox::Ok);
-            return;
-        }
-        if (!m_typed) {
-            m_typed = true;
-            kit::Control::of(kit::controlById(dialog, 101))->setValue(bora::Value(m_product));
-            kit::Control::of(kit::controlById(dialog, 102))->setValue(bora::Value("Prodotto " + m_product));
-            qobject_cast<QAbstractButton*>(kit::controlById(dialog, 201))->click();
-        } else {
-            qobject_cast<QAbstractButton*>(kit::controlById(dialog, 202))->click();
-        }
-    }
-    QString chooseFile(const kit::ModalEvent&) override { return {}; }
-    void leftOpen(const kit::ModalEvent& event) override
-    {
-        std::cerr << "left open: " << event.name.toStdString() << std::endl;
-    }
-
-private:
-    std::string m_product;
-    bool m_typed = false;
-    std::string m_message;
-};
-
-bool waitFor(const std::string& file)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(file)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 void open(std::string_view table, std::string_view alias, std::string_view index)
 {
@@ -116,7 +67,7 @@ int main(int argc, char** argv)
     kit::installPopMsgUserInterface();
     dbf::workspace::setDeletedHidden(true);
     common::registerLookupFunctions();
-    StationUser user;
+    masters::test::StationUser user;
     kit::setModalUser(&user);
     const std::string mode = argv[2];
     namespace tables = data::tables;
@@ -128,7 +79,7 @@ int main(int argc, char** argv)
         return 4;
     if (mode == "delete") {
         std::cout << "ready" << std::endl;
-        if (!waitFor(argv[1]))
+        if (!bora::test::waitForFile(argv[1]))
             return 3;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[4])));
         std::cout << (masters::customers::ELIMINA() ? "deleted" : "kept") << std::endl;
@@ -137,7 +88,7 @@ int main(int argc, char** argv)
         open(tables::LISTCLI, {}, indexes::LISTCLI);
         data::orderSet(data::workspace().currentArea()).setScope(bora::Value(owner.code), bora::Value(owner.code));
         std::cout << "ready" << std::endl;
-        if (!waitFor(argv[1]))
+        if (!bora::test::waitForFile(argv[1]))
             return 3;
         for (int i = 4; i < argc; ++i) {
             user.start(argv[i]);

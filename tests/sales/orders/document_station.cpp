@@ -21,6 +21,7 @@
 // Prints "ready" once its tables are open, then waits for go-file. Every wait gives up after
 // 60 seconds.
 #include "data/access/current_workspace.h"
+#include "support/wait_for_file.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
@@ -67,17 +68,6 @@ StationUser& user()
 {
     static StationUser station;
     return station;
-}
-
-bool waitFor(const std::string& file)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(file)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 Date dayOfYear(int year, int day)
@@ -128,7 +118,7 @@ int hold(const std::string& release, int year, int day)
         area.putField(data::fields::DATA, Value(date));
         area.commit();
         std::cout << "held" << std::endl;
-        released = waitFor(release);
+        released = bora::test::waitForFile(release);
     };
     const auto outcome = documents::saveHeader(sales::orders::kOrders, true, entryFor(date), observer);
     if (!released || outcome != documents::SaveOutcome::Saved)
@@ -200,7 +190,7 @@ int main(int argc, char** argv)
     if (mode == "edit" && (argc < 7 || !standOn(std::atoi(argv[3]), std::atoi(argv[4]))))
         return 4;
     std::cout << "ready" << std::endl;
-    if (!waitFor(go))
+    if (!bora::test::waitForFile(go))
         return 3;
     int rc = 2;
     if (mode == "add" && argc == 6) {
