@@ -23,10 +23,12 @@
 namespace bora::masters::agents {
 namespace {
 
+using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::pressKey;
 using bora::test::qt;
 using bora::test::ScriptedUser;
+using bora::test::selectRow;
 using bora::test::typeInto;
 using namespace bora::masters::test;
 namespace tables = data::tables;
@@ -82,7 +84,7 @@ TEST_F(Agents, AddModifyDeleteWithTheCommissionChecked)
         EXPECT_EQ(list.windowTitle(), "Agenti - 1");
         selectRow(list, "Rossi Mario");
         press(list, 203);
-        EXPECT_EQ(gridColumn(list, 2), QStringList{"Milano"});
+        EXPECT_EQ(gridColumn(list, 3), QStringList{"Milano"});
         const auto stored = records(tables::AGENTI);
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0].at("PROVVIG"), "12");
@@ -132,7 +134,7 @@ TEST_F(Agents, SavedFieldsAndListPrint)
     ScriptedUser user;
     user.expectDialog("AGENTI", [](QDialog& list) {
         press(list, 202);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "Verdi"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bianchi", "Verdi"}));
         press(list, 205);
         press(list, 201);
     });

@@ -15,6 +15,7 @@
 namespace bora::masters::carriers {
 namespace {
 
+using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
@@ -46,8 +47,8 @@ TEST_F(Carriers, EditorChecksItsFieldsAndCopiesTheName)
         EXPECT_FALSE(enabled(list, 205));
         press(list, 202);
         EXPECT_EQ(list.windowTitle(), "Vettori - 1");
-        EXPECT_EQ(gridColumn(list), QStringList{"Celere"});
-        EXPECT_EQ(gridColumn(list, 2), QStringList{"Parma"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Celere"});
+        EXPECT_EQ(gridColumn(list, 3), QStringList{"Parma"});
         EXPECT_TRUE(enabled(list, 205));
         press(list, 201);
     });

@@ -21,10 +21,13 @@
 namespace bora::masters::customers {
 namespace {
 
+using bora::test::currentRow;
+using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
 using bora::test::ScriptedUser;
+using bora::test::selectRow;
 using bora::test::tick;
 using bora::test::typeInto;
 using namespace bora::masters::test;
@@ -120,8 +123,8 @@ TEST_F(Customers, EmptyListAddWithEveryRuleAndTheExclusiveFlag)
             EXPECT_TRUE(enabled(list, id)) << id;
         press(list, 202);
         EXPECT_EQ(list.windowTitle(), "Clienti - 1 di 1");
-        EXPECT_EQ(gridColumn(list), QStringList{"Rossi"});
-        EXPECT_EQ(gridColumn(list, 2), QStringList{"Parma"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Rossi"});
+        EXPECT_EQ(gridColumn(list, 3), QStringList{"Parma"});
         for (int id : {203, 204, 206, 207})
             EXPECT_TRUE(enabled(list, id)) << id;
         press(list, 201);
@@ -175,7 +178,7 @@ TEST_F(Customers, DuplicateInAnyCaseRenameByCaseAndListPrint)
         press(list, 202);
         selectRow(list, "Rossi");
         press(list, 203);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "ROSSI"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bianchi", "ROSSI"}));
         press(list, 206);
         press(list, 201);
     });
@@ -222,7 +225,7 @@ TEST_F(Customers, PriceListRowsOfOneCustomer)
     user.expectDialog("CLIENTI", [](QDialog& list) {
         selectRow(list, "Rossi");
         press(list, 207);
-        EXPECT_EQ(currentRow(list), "Rossi");
+        EXPECT_EQ(currentRow(list), "Rossi |  | Parma |  |  |  | ");
         press(list, 201);
     });
     user.expectDialog("LISTCLI", [](QDialog& list) {
@@ -231,28 +234,28 @@ TEST_F(Customers, PriceListRowsOfOneCustomer)
             EXPECT_FALSE(enabled(list, id)) << id;
         press(list, 202);
         press(list, 202);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Montaggio", "Vite"}));
-        EXPECT_EQ(gridColumn(list, 2), (QStringList{"40,00", "0,50"}));
-        EXPECT_EQ(gridColumn(list, 4), (QStringList{"22", "10"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Montaggio", "Vite"}));
+        EXPECT_EQ(gridColumn(list, 3), (QStringList{"40,00", "0,50"}));
+        EXPECT_EQ(gridColumn(list, 5), (QStringList{"22", "10"}));
         auto* grid = qobject_cast<QTableView*>(bora::kit::controlById(list, 101));
         EXPECT_TRUE(sameBitmap(grid->model()->index(0, 5).data(Qt::DecorationRole), "SELECT"));
         EXPECT_TRUE(sameBitmap(grid->model()->index(1, 5).data(Qt::DecorationRole), "NOSELECT"));
         press(list, 202);  // Vite again
         selectRow(list, "Vite");
         press(list, 203);
-        EXPECT_EQ(gridColumn(list, 2), (QStringList{"40,00", "0,45"}));
-        EXPECT_EQ(gridColumn(list, 3), (QStringList{"", "5"}));
+        EXPECT_EQ(gridColumn(list, 3), (QStringList{"40,00", "0,45"}));
+        EXPECT_EQ(gridColumn(list, 4), (QStringList{"", "5"}));
         press(list, 203);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Bullone", "Montaggio"}));
-        EXPECT_EQ(gridColumn(list, 3), (QStringList{"", ""}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bullone", "Montaggio"}));
+        EXPECT_EQ(gridColumn(list, 4), (QStringList{"", ""}));
         QWidget* keys = bora::kit::controlById(list, 101);
         keys->setFocus();
         QTest::keyClicks(keys, "m");
-        EXPECT_EQ(currentRow(list), "Montaggio");
+        EXPECT_EQ(currentRow(list), "Montaggio | Hr | 40,00 |  | 22 | ");
         press(list, 205);
         selectRow(list, "Bullone");
         press(list, 204);
-        EXPECT_EQ(gridColumn(list), QStringList{"Montaggio"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Montaggio"});
         press(list, 201);
     });
     user.expectDialog("LISTCLI2", "Aggiungi", [](QDialog& d) {
@@ -325,8 +328,8 @@ TEST_F(Customers, DeleteTakesThePriceListWithIt)
         EXPECT_EQ(list.windowTitle(), "Clienti - 3 di 3");
         press(list, 204);
         EXPECT_EQ(list.windowTitle(), "Clienti - 2 di 2");
-        EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "Verdi"}));
-        EXPECT_EQ(currentRow(list), "Verdi") << "the record that followed";
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bianchi", "Verdi"}));
+        EXPECT_EQ(currentRow(list), "Verdi |  | Parma |  |  |  | ") << "the record that followed";
         press(list, 201);
     });
     user.expectMessage("Confermi la cancellazione?", QMessageBox::Cancel);
@@ -412,10 +415,10 @@ TEST_F(Customers, SearchByProductOfThePriceList)
         user.expectDialog("CLIENTI", [&](QDialog& list) {
             press(list, 205);
             EXPECT_EQ(list.windowTitle(), QString("Clienti - %1 di 3").arg(c.rows.size()));
-            EXPECT_EQ(gridColumn(list), c.rows);
+            EXPECT_EQ(gridColumn(list, 1), c.rows);
             EXPECT_EQ(enabled(list, 207), !c.rows.isEmpty());
             press(list, 205);
-            EXPECT_EQ(gridColumn(list), (QStringList{"Bianchi", "Rossi", "Verdi"}));
+            EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bianchi", "Rossi", "Verdi"}));
             press(list, 201);
         });
         user.expectDialog("RCLIENTI", "Ricerca", [&](QDialog& d) {

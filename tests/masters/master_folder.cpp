@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The masters' test data folder: the archive made at set-up, fixture rows, and looks at a dialog.
 #include "masters/master_folder.h"
 
 #include "data/support/table_rows.h"
@@ -15,7 +16,6 @@
 #include "kit/text/text_codec.h"
 
 #include <QApplication>
-#include <QTableView>
 #include <QTest>
 
 namespace bora::masters::test {
@@ -69,51 +69,6 @@ std::vector<std::map<std::string, std::string>> MasterFolder::records(std::strin
         result.push_back(row);
     }
     return result;
-}
-
-namespace {
-
-QTableView* grid(QDialog& list)
-{
-    auto* view = qobject_cast<QTableView*>(kit::controlById(list, 101));
-    if (!view)
-        ADD_FAILURE() << "no grid 101 in " << list.objectName().toStdString();
-    return view;
-}
-
-} // namespace
-
-QStringList gridColumn(QDialog& list, int column)
-{
-    QStringList texts;
-    if (QTableView* view = grid(list))
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            texts << view->model()->index(row, column).data().toString().trimmed();
-    return texts;
-}
-
-void selectRow(QDialog& list, const QString& text)
-{
-    QTableView* view = grid(list);
-    if (!view)
-        return;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.data().toString().trimmed() == text) {
-            view->setFocus();
-            view->setCurrentIndex(index);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no row " << text.toStdString();
-}
-
-QString currentRow(QDialog& list)
-{
-    QTableView* view = grid(list);
-    if (!view || !view->currentIndex().isValid())
-        return {};
-    return view->model()->index(view->currentIndex().row(), 0).data().toString().trimmed();
 }
 
 bool enabled(QDialog& dialog, int id)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A data folder for the master windows: every table of the archive made by the
-// archive check, current while a test runs, and small helpers to look at a list window.
+// archive check, current while a test runs, and small helpers to look at a dialog (the grid
+// helpers are the scripted user's).
 #pragma once
 
 #include "core/value.h"
@@ -34,12 +35,6 @@ protected:
     std::filesystem::path m_previous;
 };
 
-// The list window's grid: the texts of column (0-based) of every row read so far.
-QStringList gridColumn(QDialog& list, int column = 0);
-// Makes the row whose first cell is text current, as a click would; fails when absent.
-void selectRow(QDialog& list, const QString& text);
-// The first cell of the current row.
-QString currentRow(QDialog& list);
 // Whether control id of the dialog is enabled (fails when it is absent).
 bool enabled(QDialog& dialog, int id);
 // Makes the dialog the active window again (after a message box over it closed), so

@@ -21,9 +21,12 @@
 namespace bora::masters::products {
 namespace {
 
+using bora::test::currentRow;
+using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::qt;
 using bora::test::ScriptedUser;
+using bora::test::selectRow;
 using bora::test::tick;
 using bora::test::typeInto;
 using namespace bora::masters::test;
@@ -54,15 +57,15 @@ TEST_F(Products, EmptyListAddModifyAndRenameByCase)
             EXPECT_TRUE(enabled(list, id)) << id;
         press(list, 202);
         EXPECT_EQ(list.windowTitle(), "Magazzino - 1 di 1");
-        EXPECT_EQ(gridColumn(list), QStringList{"Vite"});
-        EXPECT_EQ(gridColumn(list, 1), QStringList{"Pz"});
-        EXPECT_EQ(gridColumn(list, 6), QStringList{""}) << "stock 0: no stock date";
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Vite"});
+        EXPECT_EQ(gridColumn(list, 2), QStringList{"Pz"});
+        EXPECT_EQ(gridColumn(list, 7), QStringList{""}) << "stock 0: no stock date";
         EXPECT_TRUE(enabled(list, 203));
         press(list, 203);
         EXPECT_EQ(list.windowTitle(), "Magazzino - 1 di 1");
-        EXPECT_EQ(gridColumn(list), QStringList{"VITE"});
-        EXPECT_EQ(gridColumn(list, 4), QStringList{"12"});
-        EXPECT_EQ(gridColumn(list, 6), QStringList{qt(bora::Date::today().toText())});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"VITE"});
+        EXPECT_EQ(gridColumn(list, 5), QStringList{"12"});
+        EXPECT_EQ(gridColumn(list, 7), QStringList{qt(bora::Date::today().toText())});
         press(list, 201);
     });
     user.expectDialog("MAGAZZINO2", [](QDialog& d) {
@@ -167,8 +170,8 @@ TEST_F(Products, DeleteAsksForConfirmation)
         EXPECT_EQ(list.windowTitle(), "Magazzino - 3 di 3");
         press(list, 204);
         EXPECT_EQ(list.windowTitle(), "Magazzino - 2 di 2");
-        EXPECT_EQ(gridColumn(list), (QStringList{"Alfa", "Gamma"}));
-        EXPECT_EQ(currentRow(list), "Gamma") << "the record that followed";
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Alfa", "Gamma"}));
+        EXPECT_EQ(currentRow(list), "Gamma |  | 0,00 |  | 0 |  | ") << "the record that followed";
         press(list, 201);
     });
     user.expectMessage("Confermi la cancellazione?", QMessageBox::Cancel);
@@ -206,12 +209,12 @@ TEST_F(Products, SearchNarrowsTheListAndTuttiRestoresIt)
         user.expectDialog("MAGAZZINO", [&](QDialog& list) {
             press(list, 205);
             EXPECT_EQ(list.windowTitle(), QString("Magazzino - %1 di 4").arg(c.rows.size()));
-            EXPECT_EQ(gridColumn(list), c.rows);
+            EXPECT_EQ(gridColumn(list, 1), c.rows);
             EXPECT_EQ(enabled(list, 203), !c.rows.isEmpty());
             EXPECT_EQ(enabled(list, 206), !c.rows.isEmpty());
             press(list, 205);
             EXPECT_EQ(list.windowTitle(), "Magazzino - 4 di 4");
-            EXPECT_EQ(gridColumn(list), (QStringList{"Bullone", "Dado", "Rondella", "Vite M3"}));
+            EXPECT_EQ(gridColumn(list, 1), (QStringList{"Bullone", "Dado", "Rondella", "Vite M3"}));
             press(list, 201);
         });
         user.expectDialog("RMAGAZZINO", [&](QDialog& d) {
@@ -236,10 +239,10 @@ TEST_F(Products, TypingSeeksTheNameAmongTheProducts)
         QWidget* grid = bora::kit::controlById(list, 101);
         grid->setFocus();
         QTest::keyClicks(grid, "br");
-        EXPECT_EQ(currentRow(list), "Bravo");
+        EXPECT_EQ(currentRow(list), "Bravo |  | 0,00 |  | 0 |  | ");
         selectRow(list, "Alfa");
         QTest::keyClicks(grid, "bi");  // a service: not among the products, the letter is dropped
-        EXPECT_EQ(currentRow(list), "Beta");
+        EXPECT_EQ(currentRow(list), "Beta |  | 0,00 |  | 0 |  | ");
         press(list, 201);
     });
     MAGAZZINO();
@@ -275,7 +278,7 @@ TEST_F(Products, FullDiskDuringTheSaveReopensTheEditorWithEveryValue)
     user.expectDialog("MAGAZZINO", [](QDialog& list) {
         press(list, 202);
         EXPECT_EQ(list.windowTitle(), "Magazzino - 1 di 1");
-        EXPECT_EQ(gridColumn(list), QStringList{"Trapano"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Trapano"});
         press(list, 201);
     });
     user.expectDialog("MAGAZZINO2", [&](QDialog& d) {
@@ -314,7 +317,7 @@ TEST_F(Products, PrintListsTheRowsAndTheirValue)
     ScriptedUser user;
     user.expectDialog("MAGAZZINO", [](QDialog& list) {
         press(list, 206);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Trapano", "Vite"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Trapano", "Vite"}));
         press(list, 201);
     });
     user.expectDialog("TPreview", [](QDialog& preview) {

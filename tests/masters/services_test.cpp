@@ -15,6 +15,7 @@
 namespace bora::masters::services {
 namespace {
 
+using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::qt;
 using bora::test::ScriptedUser;
@@ -40,8 +41,8 @@ TEST_F(Services, AddedServiceIsListedAmongTheServicesOnly)
         EXPECT_EQ(list.windowTitle(), "Servizi - 1 di 1");
         press(list, 202);
         EXPECT_EQ(list.windowTitle(), "Servizi - 2 di 2");
-        EXPECT_EQ(gridColumn(list), (QStringList{"Collaudo", "Montaggio"}));
-        EXPECT_EQ(gridColumn(list, 1), (QStringList{"120,00", "40,00"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Collaudo", "Montaggio"}));
+        EXPECT_EQ(gridColumn(list, 2), (QStringList{"120,00", "40,00"}));
         press(list, 201);
     });
     user.expectDialog("SERVIZIO", [](QDialog& d) {
@@ -103,7 +104,7 @@ TEST_F(Services, SearchByDescriptionAndPrint)
     user.expectDialog("SERVIZI", [](QDialog& list) {
         press(list, 205);
         EXPECT_EQ(list.windowTitle(), "Servizi - 1 di 2");
-        EXPECT_EQ(gridColumn(list), QStringList{"Montaggio"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"Montaggio"});
         press(list, 206);
         press(list, 201);
     });

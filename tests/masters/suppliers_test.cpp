@@ -19,10 +19,12 @@
 namespace bora::masters::suppliers {
 namespace {
 
+using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
 using bora::test::ScriptedUser;
+using bora::test::selectRow;
 using bora::test::tick;
 using bora::test::typeInto;
 using namespace bora::masters::test;
@@ -100,8 +102,8 @@ TEST_F(Suppliers, AddSupplierAndItsFreePriceList)
         press(list, 202);
         press(list, 202);
         press(list, 202);
-        EXPECT_EQ(gridColumn(list), (QStringList{"Posa", "Tubo rame"}));
-        EXPECT_EQ(gridColumn(list, 2), (QStringList{"0,00", "3,20"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Posa", "Tubo rame"}));
+        EXPECT_EQ(gridColumn(list, 3), (QStringList{"0,00", "3,20"}));
         auto* grid = qobject_cast<QTableView*>(bora::kit::controlById(list, 101));
         const QImage select = bora::kit::bitmapResource("SELECT").toImage();
         EXPECT_EQ(grid->model()->index(0, 5).data(Qt::DecorationRole).value<QPixmap>().toImage(), select);
@@ -166,10 +168,10 @@ TEST_F(Suppliers, SearchAcrossPriceListsAndDeleteWithRows)
     user.expectDialog("FORNITORI", [](QDialog& list) {
         press(list, 205);
         EXPECT_EQ(list.windowTitle(), "Fornitori - 2 di 3");
-        EXPECT_EQ(gridColumn(list), (QStringList{"Alfa", "Beta"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"Alfa", "Beta"}));
         selectRow(list, "Beta");
         press(list, 204);
-        EXPECT_FALSE(gridColumn(list).contains("Beta"));
+        EXPECT_FALSE(gridColumn(list, 1).contains("Beta"));
         press(list, 201);
     });
     user.expectDialog("RFORNITORI", "Ricerca", [](QDialog& d) {

@@ -18,11 +18,13 @@
 namespace bora::sales::orders {
 namespace {
 
+using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::pressKey;
 using bora::test::qt;
 using bora::test::ScriptedUser;
+using bora::test::selectRow;
 using bora::test::typeInto;
 using bora::test::visibleRows;
 using namespace bora::masters::test;
@@ -193,7 +195,7 @@ TEST_F(OrderWindows, RefusedHeaderSavesReopenTheEditorWithTheEnteredValues)
     user.expectDialog("ORDICLI", [](QDialog& list) {
         EXPECT_EQ(list.windowTitle(), "Ordini clienti - 3 di 3");
         press(list, 202);
-        bora::test::selectRow(list, "12/12/2026");
+        selectRow(list, "12/12/2026");
         press(list, 203);
         press(list, 201);
     });
@@ -241,17 +243,17 @@ TEST_F(OrderWindows, DeleteOnlyTheLastOfEachYear)
     threeOrders();
     ScriptedUser user;
     user.expectDialog("ORDICLI", [](QDialog& list) {
-        EXPECT_EQ(gridColumn(list), (QStringList{"5", "1", "2"}));
+        EXPECT_EQ(gridColumn(list, 1), (QStringList{"5", "1", "2"}));
         EXPECT_EQ(visibleRows(list).at(2), "2 | 12/12/2026 | ROSSI | 37,00 | 6,94 | 43,94");
         const std::pair<const char*, bool> cases[] = {
             {"20/12/2025", true}, {"10/12/2026", false}, {"12/12/2026", true}};
         for (const auto& [date, deletable] : cases) {
-            bora::test::selectRow(list, date);
+            selectRow(list, date);
             EXPECT_EQ(enabled(list, 204), deletable) << date;
         }
         press(list, 204);
         EXPECT_EQ(list.windowTitle(), "Ordini clienti - 2 di 2");
-        bora::test::selectRow(list, "10/12/2026");
+        selectRow(list, "10/12/2026");
         EXPECT_TRUE(enabled(list, 204));
         press(list, 201);
     });
@@ -275,9 +277,9 @@ TEST_F(OrderWindows, RowEditorRefusalsAndTheExclusivePriceList)
     const Case cases[] = {{"Bullone", "0"}, {"--- PRODOTTI ---", "1"}, {"Muto", "1"}};
     ScriptedUser user;
     user.expectDialog("ORDICLI", [](QDialog& list) {
-        bora::test::selectRow(list, "10/12/2026");
+        selectRow(list, "10/12/2026");
         press(list, 207);
-        bora::test::selectRow(list, "20/12/2025");
+        selectRow(list, "20/12/2025");
         press(list, 207);
         press(list, 201);
     });
@@ -330,12 +332,12 @@ TEST_F(OrderWindows, SearchByProductAndDescriptionAndListPrint)
     user.expectDialog("ORDICLI", [](QDialog& list) {
         press(list, 205);
         EXPECT_EQ(list.windowTitle(), "Ordini clienti - 1 di 3");
-        EXPECT_EQ(gridColumn(list), QStringList{"1"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"1"});
         press(list, 205);
         EXPECT_EQ(list.windowTitle(), "Ordini clienti - 1 di 3");
-        EXPECT_EQ(gridColumn(list), QStringList{"2"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"2"});
         press(list, 205);
-        EXPECT_EQ(gridColumn(list), QStringList{"2"});
+        EXPECT_EQ(gridColumn(list, 1), QStringList{"2"});
         press(list, 206);
         press(list, 205);
         EXPECT_EQ(list.windowTitle(), "Ordini clienti - 3 di 3");
