@@ -7,6 +7,7 @@
 //    its own handle, pages recorded for the preview) against a plain scan of the row table that
 //    reads the same figures of every row once: the ratio print / scan (at most 3).
 // Run from any folder: it works in temporary folders (QT_QPA_PLATFORM=offscreen is fine).
+// BENCH_ONLY=list or BENCH_ONLY=print runs one part; BENCH_PLAIN=1 draws the list without its amounts.
 #include "order_folder.h"
 
 #include "data/access/current_workspace.h"
@@ -198,7 +199,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     dbf::workspace::setDeletedHidden(true);
-    listScreens();
-    listPrint();
+    // BENCH_ONLY=list or BENCH_ONLY=print runs one of the two.
+    const char* only = std::getenv("BENCH_ONLY");
+    if (!only || std::string_view(only) != "print")
+        listScreens();
+    if (!only || std::string_view(only) != "list")
+        listPrint();
     return 0;
 }

@@ -28,23 +28,20 @@ using dbf::workspace::WorkArea;
 using common::lookup::textOf;
 using common::lookup::trimRight;
 
-// The totals of the document last summed, so that the three amount cells of one line come from
-// one sum of its rows. Each line's first amount cell sums afresh; nothing outlives a drawing.
+// The totals of the document last summed, so that the amounts of one printed document come from
+// one sum of its rows.
 struct LineTotals {
     std::uint32_t recno = 0;
     common::DocumentTotals totals;
 };
 
-common::DocumentTotals sumRows(const documents::DocumentKind& kind, LineTotals& line, WorkArea& area)
-{
-    line.recno = area.recno();
-    line.totals = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
-    return line.totals;
-}
-
 common::DocumentTotals sameLine(const documents::DocumentKind& kind, LineTotals& line, WorkArea& area)
 {
-    return line.recno == area.recno() && line.recno != 0 ? line.totals : sumRows(kind, line, area);
+    if (line.recno != area.recno() || line.recno == 0) {
+        line.recno = area.recno();
+        line.totals = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
+    }
+    return line.totals;
 }
 
 kit::BrowseCell numberCell(WorkArea& area)
@@ -52,22 +49,31 @@ kit::BrowseCell numberCell(WorkArea& area)
     return {common::NSTR(area.fieldValue(fields::NUMERO))};
 }
 
+kit::BrowseCell amountCell(double amount)
+{
+    return {common::ENSTR(bora::Value(amount))};
+}
+
+// The grid formats the cells of a line together, left to right, each time it draws the line
+// afresh: the taxable amount's cell sums the document's rows, and the two cells after it show
+// that same sum.
 std::vector<kit::BrowseColumn> listColumns(const documents::DocumentKind& kind)
 {
-    auto line = std::make_shared<LineTotals>();
-    auto amount = [&kind, line](double common::DocumentTotals::*which, bool first) {
-        return [&kind, line, which, first](WorkArea& area) {
-            const common::DocumentTotals totals = first ? sumRows(kind, *line, area) : sameLine(kind, *line, area);
-            return kit::BrowseCell{common::ENSTR(bora::Value(totals.*which))};
-        };
+    auto line = std::make_shared<common::DocumentTotals>();
+    const auto sum = [&kind, line](WorkArea& area) {
+        *line = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
+        return amountCell(line->taxable);
+    };
+    const auto summed = [line](double common::DocumentTotals::*which) {
+        return [line, which](WorkArea&) { return amountCell((*line).*which); };
     };
     return {
         {"NUMERO", 60, Qt::AlignRight, numberCell},
         {"DATA", 70, Qt::AlignCenter, dateCell<fields::DATA>},
         {"CLIENTE", 150, Qt::AlignLeft, textCell<fields::CLIENTE>},
-        {"IMPONIBILE", 100, Qt::AlignRight, amount(&common::DocumentTotals::taxable, true)},
-        {"IVA", 100, Qt::AlignRight, amount(&common::DocumentTotals::vat, false)},
-        {"TOTALE", 0, Qt::AlignRight, amount(&common::DocumentTotals::total, false)},
+        {"IMPONIBILE", 100, Qt::AlignRight, sum},
+        {"IVA", 100, Qt::AlignRight, summed(&common::DocumentTotals::vat)},
+        {"TOTALE", 0, Qt::AlignRight, summed(&common::DocumentTotals::total)},
     };
 }
 

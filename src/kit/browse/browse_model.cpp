@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Browse rows read a page at a time around the rows the view asks for, keeping the work area's
-// record pointer where it was.
+// Browse rows read a page at a time around the rows the view asks for, and formatted one row at a
+// time when the view first draws it, keeping the work area's record pointer where it was.
 #include "kit/browse/browse_model.h"
 
+#include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
 #include "kit/barrier/qt_barrier.h"
 #include "kit/browse/record_keeper.h"
@@ -63,28 +64,26 @@ QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
         return QVariant::fromValue(m_columns[std::size_t(index.column())].align | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != kRecnoRole)
         return {};
-    const Row* row = rowAt(index.row());
+    Row* row = rowAt(index.row());
     if (!row)
         return {};
-    const BrowseCell& cell = row->cells[std::size_t(index.column())];
-    switch (role) {
-    case Qt::DisplayRole: {
-        if (!cell.bitmap.empty())
-            return {};
-        // A character field comes padded to its width: the padding would not fit a narrow column
-        // and Qt would draw the name followed by "...".
-        QString text = toQt(cell.text);
-        qsizetype end = text.size();
-        while (end > 0 && text[end - 1] == QLatin1Char(' '))
-            --end;
-        text.truncate(end);
-        return text;
-    }
-    case Qt::DecorationRole:
-        return cell.bitmap.empty() ? QVariant() : QVariant(bitmap(cell.bitmap));
-    default:
+    if (role == kRecnoRole)
         return QVariant::fromValue(row->recno);
-    }
+    if (!row->formatted)
+        format(*row);
+    const BrowseCell& cell = row->cells[std::size_t(index.column())];
+    if (role == Qt::DecorationRole)
+        return cell.bitmap.empty() ? QVariant() : QVariant(bitmap(cell.bitmap));
+    if (!cell.bitmap.empty())
+        return {};
+    // A character field comes padded to its width: the padding would not fit a narrow column and
+    // Qt would draw the name followed by "...".
+    QString text = toQt(cell.text);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
 }
 
 QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -104,7 +103,7 @@ int BrowseModel::reload()
     const std::uint64_t position = positionOfCurrent(m_area);
     std::deque<Row> rows;
     if (position > 0 && position <= count)
-        rows.push_back(readCurrent());  // rows near the current one are then read by skipping
+        rows.emplace_back(m_area.recno());  // rows near the current one are then read by skipping
     const int row = rows.empty() ? -1 : int(position) - 1;
     beginResetModel();
     m_count = int(count);
@@ -133,7 +132,7 @@ int BrowseModel::rowOfCurrent() const
     return position > 0 && position <= std::uint64_t(m_count) ? int(position) - 1 : -1;
 }
 
-const BrowseModel::Row* BrowseModel::rowAt(int row) const
+BrowseModel::Row* BrowseModel::rowAt(int row) const
 {
     if (row < 0 || row >= m_count)
         return nullptr;
@@ -167,7 +166,7 @@ void BrowseModel::readForward(int last) const
             reportOutOfDate();
             break;
         }
-        m_rows.push_back(readCurrent());
+        m_rows.emplace_back(m_area.recno());
     }
     for (; m_rows.size() > kMaxRows; ++m_first)
         m_rows.pop_front();
@@ -182,7 +181,7 @@ void BrowseModel::readBackward(int first) const
             reportOutOfDate();
             break;
         }
-        m_rows.push_front(readCurrent());
+        m_rows.emplace_front(m_area.recno());
         --m_first;
     }
     while (m_rows.size() > kMaxRows)
@@ -202,17 +201,33 @@ void BrowseModel::readFrom(int first) const
             reportOutOfDate();
             break;
         }
-        m_rows.push_back(readCurrent());
+        m_rows.emplace_back(m_area.recno());
     }
 }
 
-BrowseModel::Row BrowseModel::readCurrent() const
+// The record is read again from disk. One that another workstation deleted since its number was
+// read is not drawn (its row stays blank until the rows are read again); nor is one beyond the
+// end of the table.
+void BrowseModel::format(Row& row) const
 {
-    Row row{m_area.recno(), {}};
-    row.cells.reserve(m_columns.size());
+    RecordKeeper keeper(m_area);
+    m_area.goTo(row.recno);
+    const bool gone = m_area.eof() || (m_area.deleted() && dbf::workspace::deletedHidden());
+    std::vector<BrowseCell> cells = gone ? std::vector<BrowseCell>(m_columns.size()) : formatCurrent();
+    keeper.restore();
+    row.cells = std::move(cells);
+    row.formatted = true;
+    if (gone)
+        reportOutOfDate();
+}
+
+std::vector<BrowseCell> BrowseModel::formatCurrent() const
+{
+    std::vector<BrowseCell> cells;
+    cells.reserve(m_columns.size());
     for (const BrowseColumn& column : m_columns)
-        row.cells.push_back(column.formatter ? column.formatter(m_area) : BrowseCell{});
-    return row;
+        cells.push_back(column.formatter ? column.formatter(m_area) : BrowseCell{});
+    return cells;
 }
 
 void BrowseModel::reportOutOfDate() const

@@ -2,6 +2,9 @@
 // The rows of a browse grid: one row per visible record of a work area in its current order,
 // scope and view. Row r is the record at position r + 1, so the view's scroll bar is the place in
 // the table; only the rows asked for are read, a few pages around them, never the whole table.
+// Reading a row takes only its record number; its cells are formatted when the view first asks
+// for them (all of the row's cells together, left to right, on the row's record), so a row that
+// is never drawn is never formatted.
 #pragma once
 
 #include "kit/browse/browse_column.h"
@@ -40,22 +43,26 @@ public:
     int rowOfCurrent() const;
 
 signals:
-    // Reading met fewer records than counted (another workstation deleted some): the rows no
-    // longer match the table and should be read again. Sent queued, never from inside data().
+    // Reading met fewer records than counted, or a row's record was gone by the time its cells
+    // were formatted (another workstation deleted it): the rows no longer match the table and
+    // should be read again. Sent queued, never from inside data().
     void outOfDate();
 
 private:
     struct Row {
+        explicit Row(std::uint32_t number) : recno(number) {}
         std::uint32_t recno;
-        std::vector<BrowseCell> cells;
+        bool formatted = false;
+        std::vector<BrowseCell> cells;  // once formatted: one per column
     };
     QVariant cellData(const QModelIndex& index, int role) const;
-    const Row* rowAt(int row) const;
+    Row* rowAt(int row) const;
+    void format(Row& row) const;
     void readAround(int row) const;
     void readForward(int upTo) const;
     void readBackward(int downTo) const;
     void readFrom(int first) const;
-    Row readCurrent() const;
+    std::vector<BrowseCell> formatCurrent() const;
     void reportOutOfDate() const;
     QPixmap bitmap(const std::string& name) const;
 

@@ -44,18 +44,19 @@ inline std::string customerName(int n)
 }
 
 // NAME C(10) "REC0001"..., AMOUNT N(8,2) = record number * 1.5, PAID = odd record numbers.
-// With indexed, the records are shown in the order of an index on NAME.
+// With indexed, the records are shown in the order of an index on NAME. With shared, the table
+// is open in shared mode, so that another handle (openAgain) can write it too.
 struct CustomerTable {
     dbf::testing::TempDir dir;
     dbf::workspace::Workspace workspace;
     dbf::workspace::WorkArea* area = nullptr;
     std::unique_ptr<dbf::cdx::OrderSet> orders;
 
-    explicit CustomerTable(int records, bool indexed = false)
+    explicit CustomerTable(int records, bool indexed = false, bool shared = false)
     {
         const std::string path = workspace.createTable(dir.file("CLIENTI.DBF"),
             {{"NAME", 'C', 10, 0, 0}, {"AMOUNT", 'N', 8, 2, 0}, {"PAID", 'L', 1, 0, 0}});
-        area = &workspace.open(path, {.alias = "CLIENTI", .shared = false});
+        area = &workspace.open(path, {.alias = "CLIENTI", .shared = shared});
         for (int i = 1; i <= records; ++i) {
             area->append();
             area->putField(0, bora::Value(customerName(i)));
@@ -67,7 +68,17 @@ struct CustomerTable {
             orders = std::make_unique<dbf::cdx::OrderSet>(workspace, *area);
             orders->create(dir.file("CLIENTI.NTX"), "UPPER( FIELD -> name )");
         }
+        area->unlockAll();
         area->goTop();
+    }
+    // Another opening of the table (shared mode only), as another workstation has it; the
+    // workspace's current area stays the grid's.
+    dbf::workspace::WorkArea& openAgain()
+    {
+        const int current = workspace.currentNumber();
+        dbf::workspace::WorkArea& other = workspace.open(dir.file("CLIENTI.DBF"), {.alias = "ALTRO", .shared = true});
+        workspace.select(current);
+        return other;
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -95,8 +97,9 @@ struct Grid {
     QTableView view;
     TWBrowse browse;
 
-    explicit Grid(int records, bool indexed = true, std::vector<BrowseColumn> columns = customerColumns())
-        : table(records, indexed), browse(view, *table.area, columns)
+    explicit Grid(int records, bool indexed = true, std::vector<BrowseColumn> columns = customerColumns(),
+                  bool shared = false)
+        : table(records, indexed, shared), browse(view, *table.area, columns)
     {
         view.resize(400, 300);
         view.show();
@@ -109,6 +112,15 @@ struct Grid {
     {
         const int row = view.rowAt(view.viewport()->height() - 1);
         return row < 0 ? browse.model().rowCount() - 1 : row;
+    }
+    // The records of the rows on screen, in ascending order.
+    std::vector<std::uint32_t> recordsOnScreen() const
+    {
+        std::vector<std::uint32_t> records;
+        for (int row = topRow(); row <= bottomRow(); ++row)
+            records.push_back(browse.model().recnoAt(row));
+        std::sort(records.begin(), records.end());
+        return records;
     }
     // Writes the current record under the table's own rules (exclusive use: no lock needed).
     void rename(const std::string& name)
@@ -260,6 +272,77 @@ TEST(TWBrowse, RowsAreReadAgainAfterDeleteAndRename)
     EXPECT_EQ(area.recno(), 31u);
     EXPECT_EQ(model.rowCount(), 37);
     EXPECT_EQ(model.recnoAt(grid.currentRow()), 31u);
+}
+
+// A jump, a page down and a reload format exactly the rows drawn, each once; rows kept are not
+// formatted again until the rows are read again; record numbers are had without formatting.
+TEST(TWBrowse, FormatsOnlyTheRowsItDraws)
+{
+    std::vector<std::uint32_t> formatted;
+    std::vector<BrowseColumn> columns = customerColumns();
+    columns[1].formatter = [&formatted, amount = columns[1].formatter](dbf::workspace::WorkArea& area) {
+        formatted.push_back(area.recno());
+        return amount(area);
+    };
+    Grid grid(5000, true, columns);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+    const auto paint = [&] {
+        grid.view.viewport()->repaint();
+        std::vector<std::uint32_t> records = std::exchange(formatted, {});
+        std::sort(records.begin(), records.end());
+        return records;
+    };
+    paint();
+
+    grid.table.area->goTo(4000);
+    grid.browse.refreshCurrent();
+    const std::vector<std::uint32_t> jumped = grid.recordsOnScreen();
+    ASSERT_GT(jumped.size(), 5u);
+    EXPECT_EQ(paint(), jumped) << "a jump";
+
+    QScrollBar& bar = *grid.view.verticalScrollBar();
+    bar.setValue(bar.value() + int(jumped.size()) - 1);
+    std::vector<std::uint32_t> paged = grid.recordsOnScreen();
+    paged.erase(paged.begin());  // the last line of the screen before stays on screen
+    EXPECT_EQ(paint(), paged) << "a page down";
+
+    bar.setValue(bar.value() - int(jumped.size()) + 1);
+    EXPECT_EQ(paint(), std::vector<std::uint32_t>{}) << "rows kept are drawn as formatted";
+    EXPECT_EQ(grid.model().recnoAt(0), 1u);
+    EXPECT_EQ(grid.model().recnoAt(4999), 5000u);
+    EXPECT_EQ(grid.model().data(grid.model().index(2500, 0), BrowseModel::kRecnoRole).toUInt(), 2501u);
+    EXPECT_EQ(formatted, std::vector<std::uint32_t>{}) << "record numbers alone";
+
+    grid.browse.refreshCurrent();
+    EXPECT_EQ(paint(), jumped) << "rows read again are formatted afresh";
+    EXPECT_EQ(grid.table.area->recno(), 4000u);
+}
+
+// Another workstation deletes a record after the grid read its number and before the row is
+// drawn: the row shows neither that record nor another one, and the rows are read again.
+TEST(TWBrowse, RecordDeletedBeforeItsRowIsDrawn)
+{
+    HiddenDeleted hidden;
+    Grid grid(40, false, customerColumns(), true);
+    BrowseModel& model = grid.model();
+    ASSERT_EQ(model.recnoAt(5), 6u);  // the rows are read, none formatted yet
+    dbf::workspace::WorkArea& other = grid.table.openAgain();
+    other.goTo(6);
+    ASSERT_TRUE(other.lockRecord());
+    other.deleteRecord();
+    other.unlockAll();
+
+    QSignalSpy outOfDate(&model, &BrowseModel::outOfDate);
+    EXPECT_EQ(cell(model, 4), "REC0005");
+    EXPECT_EQ(cell(model, 5, 0), "");
+    EXPECT_EQ(cell(model, 5, 1), "");
+    EXPECT_FALSE(model.data(model.index(5, 2), Qt::DecorationRole).isValid());
+    EXPECT_EQ(cell(model, 6), "REC0007");
+    EXPECT_EQ(grid.table.area->recno(), 1u);
+    QTest::qWait(0);
+    EXPECT_EQ(outOfDate.count(), 1);
+    EXPECT_EQ(model.rowCount(), 39);
+    EXPECT_EQ(cell(model, 5), "REC0007");
 }
 
 TEST(TWBrowse, SignalsEndOfFileWhenNoRecordIsShown)
