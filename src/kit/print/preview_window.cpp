@@ -276,6 +276,8 @@ void PreviewWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_hiddenWindows.empty())
         return;
+    if (QWidget* active = QApplication::activeWindow(); active != this)
+        m_windowUnder = active;
     // A modal dialog waiting under the preview stays: hiding it would end its event loop, and
     // with it the window that printed.
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -289,6 +291,7 @@ void PreviewWindow::done(int result)
 {
     restoreHiddenWindows();
     QDialog::done(result);
+    returnToWindowUnder();
 }
 
 void PreviewWindow::restoreHiddenWindows()
@@ -297,6 +300,28 @@ void PreviewWindow::restoreHiddenWindows()
         if (window)
             window->show();
     m_hiddenWindows.clear();
+}
+
+void PreviewWindow::returnToWindowUnder()
+{
+    // Changes made to the windows while they were hidden or covered (the list enabled again as
+    // its print began) can be dropped by the window system's repaint logic: every window is drawn
+    // anew, so that none shows a stale state (buttons painted disabled) until it is clicked.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        window->update();
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->update();
+    }
+    // The window that opened the preview takes the keyboard again at once, not the main window
+    // that has just been shown again nor whichever window the window manager chooses.
+    QWidget* back = m_windowUnder ? m_windowUnder.data() : QApplication::activeModalWidget();
+    if (back && back->isVisible()) {
+        back->raise();
+        back->activateWindow();
+    }
+    m_windowUnder.clear();
 }
 
 } // namespace bora::kit

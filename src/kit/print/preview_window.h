@@ -53,6 +53,7 @@ private:
     void buildToolBar(bool noPrint);
     void updatePageView();
     void restoreHiddenWindows();
+    void returnToWindowUnder();
 
     const RecordedPages& m_pages;
     QString m_documentName;
@@ -62,6 +63,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     PreviewPage* m_view = nullptr;
     std::vector<QPointer<QWidget>> m_hiddenWindows;
+    QPointer<QWidget> m_windowUnder;  // the window active when the preview opened
 };
 
 // The widget that paints the current page; a left click toggles the zoom and the mouse wheel

@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,38 @@ TEST_F(Preview, TheModalWindowThatPrintsKeepsRunning)
     });
     EXPECT_EQ(list.exec(), 5);
     EXPECT_TRUE(stillRunning);
+}
+
+// A list prints itself: its window is disabled while the pages are made and enabled again as the
+// preview opens, hidden under it. When the preview closes, the list is on screen as it now is,
+// its buttons enabled, and it is the active window, without waiting for a click.
+TEST_F(Preview, TheWindowUnderThePreviewIsPaintedAndActiveWhenItCloses)
+{
+    QMainWindow main;
+    main.show();
+    QDialog list(&main);
+    auto* button = new QPushButton(QStringLiteral("&Chiudi"), &list);
+    button->setGeometry(10, 10, 80, 24);
+    list.resize(200, 60);
+    QImage shown;
+    QImage drawn;
+    QWidget* active = nullptr;
+    QTimer::singleShot(0, &list, [&] {
+        list.setEnabled(false);
+        QCoreApplication::processEvents();
+        list.setEnabled(true);
+        run(false, [](QDialog& dialog) { dialog.findChild<QAction*>(QStringLiteral("EXIT"))->trigger(); });
+        QCoreApplication::processEvents();
+        active = QApplication::activeWindow();
+        shown = list.screen()->grabWindow(list.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        drawn = list.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        list.done(0);
+    });
+    list.exec();
+    ASSERT_FALSE(shown.isNull());
+    const QRect face = button->geometry();
+    EXPECT_TRUE(shown.copy(face) == drawn.copy(face)) << "the button is shown as it was while disabled";
+    EXPECT_EQ(active, &list);
 }
 
 TEST_F(Preview, PrintsTheChosenRangeAsOneJobPerCopyOrder)
