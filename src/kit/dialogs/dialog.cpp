@@ -40,6 +40,17 @@ void Dialog::done(int result)
     QDialog::done(result);
 }
 
+void Dialog::setVisible(bool visible)
+{
+    if (visible && !m_sizeFixed) {
+        m_sizeFixed = true;
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();  // a template that gives no size: as large as its controls need
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    }
+    QDialog::setVisible(visible);
+}
+
 std::unique_ptr<Dialog> loadDialog(const QString& resourceName, QWidget* parent)
 {
     // Every template's top-level dialog is built as a Dialog.

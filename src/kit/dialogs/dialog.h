@@ -33,6 +33,12 @@ public:
     // Ends the dialog with result, subject to the closing check (as every close is).
     void end(int result) { done(result); }
     void done(int result) override;
+    // The first time it is shown the dialog takes the size its template and its controls give it
+    // for good: a dialog frame without a resize border, as the template draws it.
+    void setVisible(bool visible) override;
+
+private:
+    bool m_sizeFixed = false;
 };
 
 // Loads the template ":/dialogs/<resourceName>.ui" as a Dialog.

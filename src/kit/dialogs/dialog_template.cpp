@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "kit/dialogs/dialog.h"
+#include "kit/dialogs/dialog_font.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -74,10 +75,23 @@ void applyBitmaps(QDialog& dialog)
     }
 }
 
+// The fonts a template names are drawn in a face that keeps its texts within the room the template
+// (and the grids' column widths) give them, whatever faces this system has.
+void fitFonts(QDialog& dialog)
+{
+    if (dialog.testAttribute(Qt::WA_SetFont))
+        dialog.setFont(fittedDialogFont(dialog.font()));
+    const auto children = dialog.findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if (child->testAttribute(Qt::WA_SetFont))
+            child->setFont(fittedDialogFont(child->font()));
+}
+
 void ensureResources()
 {
     static const bool registered = [] {
         registerBoraResources();
+        useDialogFaces();
         return true;
     }();
     (void)registered;
@@ -112,6 +126,7 @@ std::unique_ptr<QDialog> loadDialogTemplate(const QString& resourceName, QWidget
     // The resource name identifies the dialog to the scripted user and in messages.
     dialog->setObjectName(resourceName);
     applyBitmaps(*dialog);
+    fitFonts(*dialog);
     if (parent)
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
     return std::unique_ptr<QDialog>(dialog);

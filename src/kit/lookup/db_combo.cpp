@@ -6,6 +6,7 @@
 #include "kit/barrier/qt_barrier.h"
 #include "kit/browse/twbrowse.h"
 #include "kit/controls/control.h"
+#include "kit/dialogs/dialog_font.h"
 #include "kit/dialogs/modal.h"
 #include "kit/lookup/browse_search.h"
 #include "kit/text/text_codec.h"
@@ -95,7 +96,7 @@ QTableView* makeListView(QFrame& list, const QRect& geometry)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new QTableView(&list);
     layout->addWidget(view);
-    view->setFont(QFont("MS Sans Serif", 8));
+    view->setFont(fittedDialogFont(QFont(QString::fromLatin1(kDialogFace), 8)));
     view->setShowGrid(false);
     view->verticalHeader()->setMinimumSectionSize(1);
     view->verticalHeader()->setDefaultSectionSize(15); // the list's height is made of 15-pixel rows
