@@ -6,7 +6,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
-#include "data/archive/maintenance.h"
+#include "data/access/opened_tables.h"
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 
@@ -17,9 +17,8 @@ void CREAINDICE()
     const data::IndexSpec& index = data::kUsersTable.indexes.front();
     const bool rebuilt = bora::recover([&] {
         dbf::workspace::AreaGuard guard(data::workspace());
-        data::DBOPEN(true, {}, std::string(data::kUsersTable.name), {}, false);
-        dbf::workspace::WorkArea& area = data::workspace().currentArea();
-        data::TableCloser closer(area.alias());
+        data::OpenedTables opened;
+        dbf::workspace::WorkArea& area = opened.openExclusive(data::kUsersTable.name);
         data::orderSet(area).create(data::indexFileName(index.name), std::string(index.key), std::string(index.condition));
     });
     if (!rebuilt) {

@@ -4,6 +4,7 @@
 
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
+#include "data/access/opened_tables.h"
 #include "data/access/table_access.h"
 #include "data/archive/folder_lock.h"
 #include "data/archive/maintenance.h"
@@ -100,10 +101,8 @@ bool ISDBT(std::string_view table)
 bool NEEDUPD(std::string_view table, std::span<const FieldSpec> structure)
 {
     dbf::workspace::AreaGuard guard(workspace());
-    const std::string alias = GETNEWALIAS();
-    DBOPEN(true, {}, std::string(table), alias);
-    TableCloser closer(alias);
-    return structureDiffers(workspace().currentArea(), structure);
+    OpenedTables opened;
+    return structureDiffers(opened.open(table, GETNEWALIAS(), {}), structure);
 }
 
 bool CREATEDB(std::span<const TableSpec> tables, bool force)

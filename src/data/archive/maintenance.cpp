@@ -4,26 +4,24 @@
 
 #include "core/error_handling.h"
 #include "data/access/current_workspace.h"
+#include "data/access/opened_tables.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema.h"
 #include "data/user/user_interface.h"
 #include "dbf/cdx/index_rebuild.h"
 
-#include <memory>
 #include <vector>
 
 namespace bora::data {
 namespace {
 
 // Opens the table exclusively in a free area, packs it and reads it for its index files, which the
-// rebuild's threads then write. The table stays open until closer goes.
-std::size_t startTable(const TableSpec& table, dbf::cdx::IndexRebuild& rebuild, std::unique_ptr<TableCloser>& closer)
+// rebuild's threads then write. The table stays open among opened until closed there.
+std::size_t startTable(const TableSpec& table, dbf::cdx::IndexRebuild& rebuild, OpenedTables& opened)
 {
     dbf::workspace::AreaGuard guard(workspace());
-    DBOPEN(true, {}, std::string(table.name), {}, false);
-    dbf::workspace::WorkArea& area = workspace().currentArea();
-    closer = std::make_unique<TableCloser>(area.alias());
+    dbf::workspace::WorkArea& area = opened.openExclusive(table.name);
     area.pack();
     std::vector<dbf::cdx::IndexRebuild::File> files;
     for (const IndexSpec& index : table.indexes)
@@ -35,19 +33,19 @@ std::size_t startTable(const TableSpec& table, dbf::cdx::IndexRebuild& rebuild, 
 // packed and read: no workstation meets a table with indexes older than its records.
 void rebuildTables()
 {
-    std::unique_ptr<TableCloser> previous;  // destroyed after the rebuild has stopped writing
+    OpenedTables opened;  // closed after the rebuild has stopped writing
+    const TableSpec* previous = nullptr;
     std::size_t previousTicket = 0;
     dbf::cdx::IndexRebuild rebuild;
     for (const TableSpec& table : kTables) {
         if (table.indexes.empty())
             continue;
-        std::unique_ptr<TableCloser> current;
-        const std::size_t ticket = startTable(table, rebuild, current);
+        const std::size_t ticket = startTable(table, rebuild, opened);
         if (previous) {
             rebuild.wait(previousTicket);
-            previous.reset();
+            opened.close(previous->name);
         }
-        previous = std::move(current);
+        previous = &table;
         previousTicket = ticket;
     }
     if (previous)
@@ -55,15 +53,6 @@ void rebuildTables()
 }
 
 } // namespace
-
-TableCloser::~TableCloser()
-{
-    try {
-        DBCLOSE(m_alias);
-    } catch (...) {
-        // Closing after a failure: the failure itself is what the handler reports.
-    }
-}
 
 bool MANUTENZIONE(bool ask)
 {

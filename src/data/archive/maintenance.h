@@ -2,8 +2,6 @@
 // Archive maintenance: every indexed table packed and its index files built anew.
 #pragma once
 
-#include <string>
-
 namespace bora::data {
 
 // With ask (the menu item), asks "La manutenzione potrebbe;richiedere del tempo.;Confermi
@@ -15,17 +13,5 @@ namespace bora::data {
 // and skips the remaining tables. True when every table was done; false when the user declined or
 // an error interrupted it.
 bool MANUTENZIONE(bool ask = true);
-
-// Closes the table of an alias when leaving the scope, also when an exception passes.
-class TableCloser {
-public:
-    explicit TableCloser(std::string alias) : m_alias(std::move(alias)) {}
-    ~TableCloser();
-    TableCloser(const TableCloser&) = delete;
-    TableCloser& operator=(const TableCloser&) = delete;
-
-private:
-    std::string m_alias;
-};
 
 } // namespace bora::data

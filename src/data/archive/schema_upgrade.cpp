@@ -8,7 +8,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
-#include "data/archive/maintenance.h"
+#include "data/access/opened_tables.h"
 #include "data/archive/value_conversion.h"
 #include "data/fs/file_switch.h"
 #include "data/fs/file_system.h"
@@ -135,16 +135,14 @@ void showMessage(const std::string& text)
 
 bool rebuild(std::string_view table, std::span<const FieldSpec> structure, UpgradeLosses& losses)
 {
-    DBOPEN(true, {}, std::string(table), "OLD", false, true);
-    TableCloser oldCloser("OLD");
-    WorkArea& old = workspace().currentArea();
+    OpenedTables opened;
+    WorkArea& old = opened.openExclusive(table, "OLD", true);
     if (old.table().header().version != dbf::table::kVersionDbtMemo && !structureDiffers(old, structure))
         return true;
     DBGEN(kTemporary, structure);
     {
-        DBOPEN(true, {}, std::string(kTemporary), "NEW", false);
-        TableCloser newCloser("NEW");
-        copyRecords(old, workspace().currentArea(), table, structure, losses);
+        OpenedTables copy;
+        copyRecords(old, copy.openExclusive(kTemporary, "NEW"), table, structure, losses);
     }
     fs::FileSwitch steps = replacement(table, fs::fileExists(netMarkerFile()));
     if (!steps.run()) {

@@ -7,6 +7,7 @@
 #include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
+#include "data/access/opened_tables.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema.h"
 #include "kit/dialogs/modal.h"
@@ -35,25 +36,6 @@ int fieldWidth(std::string_view field)
 {
     return data::findField(*data::findTable(data::tables::PARAMETRI), field)->length;
 }
-
-// Closes the table opened for the dialog when leaving, also when an error passes.
-class TableCloser {
-public:
-    explicit TableCloser(std::string alias) : m_alias(std::move(alias)) {}
-    ~TableCloser()
-    {
-        try {
-            data::DBCLOSE(m_alias);
-        } catch (...) {
-            // The error that unwinds is the one the handler reports.
-        }
-    }
-    TableCloser(const TableCloser&) = delete;
-    TableCloser& operator=(const TableCloser&) = delete;
-
-private:
-    std::string m_alias;
-};
 
 // Shows the dialog on settings; true when confirmed.
 bool editSettings(Settings& settings, QWidget* parent)
@@ -93,10 +75,8 @@ void store(WorkArea& area, const Settings& settings)
 void editParameters(QWidget* parent)
 {
     dbf::workspace::AreaGuard guard(data::workspace());
-    const std::string alias(data::tables::PARAMETRI);
-    data::DBOPEN(true, "", alias, alias, true, false);
-    TableCloser closer(alias);
-    WorkArea& area = data::workspace().currentArea();
+    data::OpenedTables opened;
+    WorkArea& area = opened.open(data::tables::PARAMETRI, {}, {});
 
     Settings settings{std::string(static_cast<std::size_t>(fieldWidth(fields::MITTENTE)), ' '), 0.0};
     area.goTop();

@@ -6,6 +6,7 @@
 #include "data/access/current_workspace.h"
 #include "data/access/data_folder.h"
 #include "data/access/lock_wait.h"
+#include "data/access/opened_tables.h"
 #include "data/access/orders.h"
 #include "core/error.h"
 #include "kit/messages/popmsg.h"
@@ -170,6 +171,10 @@ std::source_location g_call;
 void openMissingTable() { g_call = std::source_location::current(); DBOPEN(true, "", "NONE"); }
 void addMissingIndex() { g_call = std::source_location::current(); ORDADD("NOINDEX"); }
 void lockWithoutTable() { g_call = std::source_location::current(); DBLOCK(true); }
+// The same through the opened tables of a piece of work: the routine is still the one named.
+void openMissingAmongOpened() { OpenedTables opened; g_call = std::source_location::current(); opened.open("NONE", {}, {}); }
+void addMissingIndexAmongOpened() { OpenedTables opened; g_call = std::source_location::current(); opened.open("ARTICOLI", {}, "NOINDEX"); }
+void openMissingExclusive() { OpenedTables opened; g_call = std::source_location::current(); opened.openExclusive("NONE"); }
 
 TEST_F(TableAccess, ErrorReportNamesTheRoutineThatIssuedTheTableOperation)
 {
@@ -181,6 +186,9 @@ TEST_F(TableAccess, ErrorReportNamesTheRoutineThatIssuedTheTableOperation)
         {"open", openMissingTable},
         {"index", addMissingIndex},
         {"lock", lockWithoutTable},
+        {"opened", openMissingAmongOpened},
+        {"opened index", addMissingIndexAmongOpened},
+        {"opened exclusive", openMissingExclusive},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
