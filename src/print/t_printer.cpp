@@ -73,8 +73,11 @@ void TPrinter::beginJob(bool preview)
     if (!preview && !startDocument())
         return;
     m_disabledWindow = QApplication::activeWindow();
-    if (m_disabledWindow)
+    if (m_disabledWindow) {
+        // Disabling takes the keyboard from the control that has it (the button that printed).
+        m_focusBefore = m_disabledWindow->focusWidget();
         m_disabledWindow->setEnabled(false);
+    }
     m_progress = std::make_unique<ProgressWindow>(kit::toQt(cDocument), [this] { lCancel = true; });
     m_progress->setPage(nPage);
     if (dbf::workspace::WorkArea* area = data::workspace().current())
@@ -127,8 +130,7 @@ void TPrinter::finish(bool tellUser)
         return;
     m_ended = true;
     CloseWnd();
-    if (m_disabledWindow)
-        m_disabledWindow->setEnabled(true);
+    enableDisabledWindow();
     m_disabledWindow.clear();
     if (m_painter.isActive()) {
         const bool reached = kit::endPrinting(m_painter, *m_printer);
@@ -144,13 +146,22 @@ void TPrinter::finish(bool tellUser)
         area->goTo(*m_nRec);
 }
 
+void TPrinter::enableDisabledWindow()
+{
+    if (!m_disabledWindow)
+        return;
+    m_disabledWindow->setEnabled(true);
+    if (m_focusBefore && m_focusBefore->window() == m_disabledWindow && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore.clear();
+}
+
 void TPrinter::Preview()
 {
     if (isInert() || m_ended || !lPreview || m_pages.count() == 0)
         return;
     CloseWnd();
-    if (m_disabledWindow)
-        m_disabledWindow->setEnabled(true);
+    enableDisabledWindow();
     const QString title = mainWindowTitle() + QStringLiteral(" - ") + kit::toQt(cDocument);
     {
         kit::PreviewWindow window(m_pages, title, kit::toQt(cDocument), lNoPrint);

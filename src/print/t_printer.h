@@ -128,6 +128,8 @@ private:
     // false, with the job made inert, when the user gave up or the printer refused.
     bool startDocument();
     void finish(bool tellUser);
+    // Enables the window the job disabled, with the keyboard back on the control that had it.
+    void enableDisabledWindow();
     // Draws now on the printer, or records the drawing on the current preview page.
     void paint(kit::RecordedPage::Operation operation);
     void drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
@@ -140,6 +142,7 @@ private:
     QPainter m_painter;  // on the printer (not previewing)
     std::unique_ptr<ProgressWindow> m_progress;
     QPointer<QWidget> m_disabledWindow;
+    QPointer<QWidget> m_focusBefore;  // the control of that window that had the keyboard
     bool m_pageOpen = false;
     bool m_anyPage = false;
     bool m_ended = false;

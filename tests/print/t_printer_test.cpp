@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 namespace bora::test {
@@ -49,11 +50,15 @@ QDialog* progressWindow()
     return nullptr;
 }
 
+// The window that printed is disabled while the job runs and gets its keyboard back at the end.
 TEST_F(Job, ProgressWindowShowsThePageAndItsCancelStopsDrawing)
 {
     QWidget owner;
+    auto* printButton = new QPushButton(QStringLiteral("&Stampa"), &owner);
+    new QPushButton(QStringLiteral("&Chiudi"), &owner);
     owner.show();
     QApplication::setActiveWindow(&owner);
+    printButton->setFocus();
     auto job = startJob("Documento");
     EXPECT_FALSE(owner.isEnabled());
     QDialog* progress = progressWindow();
@@ -78,6 +83,7 @@ TEST_F(Job, ProgressWindowShowsThePageAndItsCancelStopsDrawing)
     PRINTTXT({"TERZA"}, kNone, false, kNone, false, *job, font);
     const PdfDocument pdf = finish(*job);
     EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(owner.focusWidget(), printButton) << "the keyboard goes back to the button that printed";
     EXPECT_EQ(progressWindow(), nullptr);
     ASSERT_EQ(pdf.words.size(), 1u);
     EXPECT_EQ(pdf.words[0].text, QStringLiteral("PRIMA"));
