@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <span>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,27 @@ double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The processor time of this thread, which other programs' load does not stretch as it does the
+// elapsed time.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+// The cells the grid formatted and the processor time its formatters took.
+struct Formatting {
+    long cells = 0;
+    double milliseconds = 0;
+};
+
+// A screen's elapsed and processor milliseconds.
+struct ScreenTimes {
+    std::vector<double> elapsed;
+    std::vector<double> processor;
+};
 
 // Closes the print preview at once: the print's work is done when the preview opens.
 class ClosePreview : public kit::ModalUser {
@@ -86,7 +108,18 @@ void listScreens()
     auto& orders = data::orderSet(area);
 
     // The same grid without the three amount columns tells what the totals add.
-    const auto& all = sales::orders::windows().listSpec().columns;
+    // Each formatter also counts the cells it formats and the processor time they take.
+    const auto columns = sales::orders::windows().listSpec().columns;
+    std::vector<kit::BrowseColumn> all(columns.begin(), columns.end());
+    Formatting formatting;
+    for (kit::BrowseColumn& column : all)
+        column.formatter = [&formatting, format = column.formatter](dbf::workspace::WorkArea& area) {
+            const double processor = threadMilliseconds();
+            kit::BrowseCell cell = format(area);
+            formatting.milliseconds += threadMilliseconds() - processor;
+            ++formatting.cells;
+            return cell;
+        };
     const std::vector<kit::BrowseColumn> plain(all.begin(), all.begin() + 3);
     const bool withTotals = std::getenv("BENCH_PLAIN") == nullptr;
     QTableView view;
@@ -100,36 +133,52 @@ void listScreens()
     QApplication::processEvents();
 
     // A jump: the grid reads the rows around the record afresh (its first page) and paints.
-    std::vector<double> jumps;
+    ScreenTimes jumps;
+    formatting = {};
     for (long top = 1; top < 100000; top += 100000 / 200) {
         orders.goToKeyPosition(top);
         start = Clock::now();
+        const double processor = threadMilliseconds();
         grid.refreshCurrent();
         view.viewport()->repaint();
-        jumps.push_back(millisecondsSince(start));
+        jumps.elapsed.push_back(millisecondsSince(start));
+        jumps.processor.push_back(threadMilliseconds() - processor);
     }
+    const Formatting jumpFormatting = formatting;
     // Page down: the next screen, as the person scrolls.
-    std::vector<double> pages;
+    ScreenTimes pages;
     orders.goToKeyPosition(50000);
     grid.refreshCurrent();
+    view.viewport()->repaint();
+    formatting = {};
     for (int i = 0; i < 200; ++i) {
         start = Clock::now();
+        const double processor = threadMilliseconds();
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + kScreenRows);
         view.viewport()->repaint();
-        pages.push_back(millisecondsSince(start));
+        pages.elapsed.push_back(millisecondsSince(start));
+        pages.processor.push_back(threadMilliseconds() - processor);
     }
-    const auto report = [](const char* what, std::vector<double> times) {
-        std::sort(times.begin(), times.end());
+    const auto report = [&](const char* what, ScreenTimes times, const Formatting& formatted) {
+        std::sort(times.elapsed.begin(), times.elapsed.end());
+        std::sort(times.processor.begin(), times.processor.end());
         double mean = 0;
-        for (double t : times)
-            mean += t / static_cast<double>(times.size());
-        std::printf("list: %s, %zu times: mean %.2f ms, median %.2f ms, worst %.2f ms (frame 16 ms)\n", what,
-                    times.size(), mean, times[times.size() / 2], times.back());
+        for (double t : times.elapsed)
+            mean += t / static_cast<double>(times.elapsed.size());
+        const std::size_t middle = times.elapsed.size() / 2;
+        std::printf("list: %s, %zu times: mean %.2f ms, median %.2f ms, worst %.2f ms (frame 16 ms); processor "
+                    "time median %.2f ms, worst %.2f ms\n",
+                    what, times.elapsed.size(), mean, times.elapsed[middle], times.elapsed.back(),
+                    times.processor[middle], times.processor.back());
+        const double screens = double(times.elapsed.size());
+        std::printf("list:   per screen %.1f lines formatted, in %.2f ms of processor time\n",
+                    double(formatted.cells) / double(grid.model().columnCount()) / screens,
+                    formatted.milliseconds / screens);
     };
     std::printf("list: %d lines on screen\n", view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) -
                                                   view.verticalHeader()->visualIndexAt(0) + 1);
-    report("jump to a record (rows read around it, screen painted)", jumps);
-    report("page down (next screen read and painted)", pages);
+    report("jump to a record (rows read around it, screen painted)", jumps, jumpFormatting);
+    report("page down (next screen read and painted)", pages, formatting);
     data::CLOSEALL();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
