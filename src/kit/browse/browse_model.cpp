@@ -70,7 +70,7 @@ QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
     if (role == kRecnoRole)
         return QVariant::fromValue(row->recno);
     if (!row->formatted)
-        format(*row);
+        formatFrom(index.row());
     const BrowseCell& cell = row->cells[std::size_t(index.column())];
     if (role == Qt::DecorationRole)
         return cell.bitmap.empty() ? QVariant() : QVariant(bitmap(cell.bitmap));
@@ -205,17 +205,36 @@ void BrowseModel::readFrom(int first) const
     }
 }
 
-// The record is read again from disk. One that another workstation deleted since its number was
-// read is not drawn (its row stays blank until the rows are read again); nor is one beyond the
-// end of the table.
+// Formats row (read already), and with it the other rows on screen already read when row is one
+// of them.
+void BrowseModel::formatFrom(int row) const
+{
+    int first = row;
+    int last = row;
+    if (m_screenRows) {
+        const auto [top, bottom] = m_screenRows();
+        if (top >= 0 && top <= row && row <= bottom) {
+            first = std::max(top, m_first);
+            last = std::min(bottom, m_first + int(m_rows.size()) - 1);
+        }
+    }
+    RecordKeeper keeper(m_area);
+    for (int r = first; r <= last; ++r) {
+        Row& unformatted = m_rows[std::size_t(r - m_first)];
+        if (!unformatted.formatted)
+            format(unformatted);
+    }
+    keeper.restore();
+}
+
+// Goes to the row's record, read again from disk. One that another workstation deleted since its
+// number was read is not drawn (its row stays blank until the rows are read again); nor is one
+// beyond the end of the table.
 void BrowseModel::format(Row& row) const
 {
-    RecordKeeper keeper(m_area);
     m_area.goTo(row.recno);
     const bool gone = m_area.eof() || (m_area.deleted() && dbf::workspace::deletedHidden());
-    std::vector<BrowseCell> cells = gone ? std::vector<BrowseCell>(m_columns.size()) : formatCurrent();
-    keeper.restore();
-    row.cells = std::move(cells);
+    row.cells = gone ? std::vector<BrowseCell>(m_columns.size()) : formatCurrent();
     row.formatted = true;
     if (gone)
         reportOutOfDate();

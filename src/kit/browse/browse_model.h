@@ -13,7 +13,9 @@
 #include <QPixmap>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace bora::kit {
@@ -42,6 +44,12 @@ public:
     // The row of the area's current record; -1 at end of file.
     int rowOfCurrent() const;
 
+    // The first and last rows the view shows now ({-1, -1}: none). The view draws them all, so a
+    // row on screen that is not formatted yet is formatted together with the other rows on screen
+    // already read, in one pass over the table.
+    using ScreenRows = std::function<std::pair<int, int>()>;
+    void setScreenRows(ScreenRows screenRows) { m_screenRows = std::move(screenRows); }
+
 signals:
     // Reading met fewer records than counted, or a row's record was gone by the time its cells
     // were formatted (another workstation deleted it): the rows no longer match the table and
@@ -57,6 +65,7 @@ private:
     };
     QVariant cellData(const QModelIndex& index, int role) const;
     Row* rowAt(int row) const;
+    void formatFrom(int row) const;
     void format(Row& row) const;
     void readAround(int row) const;
     void readForward(int upTo) const;
@@ -68,6 +77,7 @@ private:
 
     dbf::workspace::WorkArea& m_area;
     std::vector<BrowseColumn> m_columns;
+    ScreenRows m_screenRows;
     int m_count = 0;
     // The rows read: a window of consecutive rows starting at row m_first.
     mutable std::deque<Row> m_rows;

@@ -59,6 +59,11 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     applyColumnGeometry();
     view.installEventFilter(this);
+    m_model->setScreenRows([this] {
+        const int top = m_view->rowAt(0);
+        const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
+        return top < 0 ? std::pair{-1, -1} : std::pair{top, bottom < 0 ? m_model->rowCount() - 1 : bottom};
+    });
     // Everything Qt calls here goes through the barrier.
     connect(m_model, &BrowseModel::outOfDate, this, [this] { guardedCall([this] { refreshCurrent(); }); });
     connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
