@@ -5,32 +5,15 @@
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
 #include "kit/barrier/qt_barrier.h"
+#include "kit/browse/cell_delegate.h"
 #include "kit/text/text_codec.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 namespace bora::kit {
 namespace {
-
-// Bitmap cells stand where their column's alignment puts them, as text cells do.
-class BitmapCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.isEmpty() && !option->icon.isNull()) {
-            option->features &= ~QStyleOptionViewItem::HasDisplay;
-            option->decorationPosition = QStyleOptionViewItem::Top;
-            option->decorationAlignment = option->displayAlignment;
-        }
-    }
-};
 
 void fitRowsToFont(QTableView& view)
 {
@@ -48,7 +31,7 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
       m_model(new BrowseModel(area, std::vector<BrowseColumn>(columns.begin(), columns.end()), this))
 {
     view.setModel(m_model);
-    view.setItemDelegate(new BitmapCellDelegate(&view));
+    view.setItemDelegate(new CellDelegate(&view));
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <algorithm>
 #include <utility>
@@ -163,6 +164,30 @@ TEST(TWBrowse, ColumnGeometryRowHeightAndNoWrapping)
     bigger.setPointSize(bigger.pointSize() * 2);
     grid.view.setFont(bigger);
     EXPECT_EQ(grid.view.rowHeight(0), QFontMetrics(bigger).height());
+}
+
+// Text cells look as the style draws them, pixel for pixel: each alignment, a text cut with "..."
+// where its column is too narrow, the selected row, the current cell, a disabled grid.
+TEST(TWBrowse, TextCellsLookAsTheStyleDrawsThem)
+{
+    std::vector<BrowseColumn> columns = customerColumns();
+    columns[0].width = 40;
+    columns[2] = {"Centro", 70, Qt::AlignCenter, columns[0].formatter};
+    Grid grid(30, true, columns);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+    grid.view.setCurrentIndex(grid.model().index(3, 1));
+    grid.view.setFocus();
+    QAbstractItemDelegate* ours = grid.view.itemDelegate();
+    QStyledItemDelegate styles;
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        grid.view.setEnabled(enabled);
+        grid.view.setItemDelegate(ours);
+        const QImage drawn = grid.view.viewport()->grab().toImage();
+        grid.view.setItemDelegate(&styles);
+        EXPECT_TRUE(drawn == grid.view.viewport()->grab().toImage());
+    }
+    grid.view.setItemDelegate(ours);
 }
 
 TEST(TWBrowse, ClicksKeysBackspaceAndTheRecordPointer)
