@@ -147,7 +147,7 @@ TEST_F(DocumentDeletion, RowsThatMoveStockAreCheckedAndMoveIt)
     EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"VITE", "2"}, {"DADO", "4"}}));
     const auto rows = records(data::tables::DDTCLID);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("DDT"), "7");
+    EXPECT_EQ(rows[0].at("DDT"), "         7");
     EXPECT_EQ(rows[0].at("QUANTITA"), "6");
 }
 
@@ -191,8 +191,8 @@ TEST_F(DocumentDeletion, OrderRowsMoveNoStockAndStartOpen)
     EXPECT_EQ(stock().at("VITE"), "0");
     const auto rows = records(data::tables::ORDICLID);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("ORDINE"), "3");
-    EXPECT_EQ(rows[0].at("CODICE"), "1");
+    EXPECT_EQ(rows[0].at("ORDINE"), "         3");
+    EXPECT_EQ(rows[0].at("CODICE"), "         1");
     EXPECT_EQ(rows[0].at("DDT"), "F");
     EXPECT_EQ(rows[0].at("FATTURA"), "F");
     EXPECT_EQ(rows[0].at("PREZZO"), "2.50");

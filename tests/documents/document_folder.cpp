@@ -14,8 +14,6 @@
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
 
-#include <cmath>
-#include <cstdio>
 
 namespace bora::documents::test {
 
@@ -61,33 +59,7 @@ void DocumentFolder::emptyTable(std::string_view table)
 
 std::vector<std::map<std::string, std::string>> DocumentFolder::records(std::string_view table)
 {
-    dbf::workspace::Workspace other;
-    auto& area = other.open(data::tableFileName(table));
-    std::vector<std::map<std::string, std::string>> result;
-    for (area.goTop(); !area.eof(); area.skip(1)) {
-        std::map<std::string, std::string> row;
-        for (int i = 0; i < area.fieldCount(); ++i) {
-            const bora::Value v = area.fieldValue(i);
-            std::string text;
-            if (v.isText()) {
-                const auto first = v.text().find_first_not_of(' ');
-                if (first != std::string::npos)
-                    text = v.text().substr(first, v.text().find_last_not_of(' ') + 1 - first);
-            } else if (v.isNumber()) {
-                char buffer[64];
-                const double n = v.number();
-                std::snprintf(buffer, sizeof buffer, n == std::floor(n) ? "%.0f" : "%.2f", n);
-                text = buffer;
-            } else if (v.isDate()) {
-                text = v.date().isEmpty() ? "" : v.date().toText();
-            } else if (v.isLogical()) {
-                text = v.logical() ? "T" : "F";
-            }
-            row[area.field(i).name] = text;
-        }
-        result.push_back(row);
-    }
-    return result;
+    return data::test::readRows(table);
 }
 
 namespace {

@@ -60,8 +60,7 @@ protected:
     void put(std::string_view table, const std::vector<Record>& records);
     // Makes table empty again (its files made anew by the archive check).
     void emptyTable(std::string_view table);
-    // Every visible record of table in record order, each field as text (numbers as integers
-    // or with two decimals when they have any, dates dd/mm/yyyy, texts trimmed).
+    // Every visible record of table in record order, each field as text (see readRows).
     std::vector<std::map<std::string, std::string>> records(std::string_view table);
 
     QTemporaryDir m_dir;

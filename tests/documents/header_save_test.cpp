@@ -61,7 +61,7 @@ TEST_F(HeaderSave, AddingNumbersTheOrderAndCopiesTheCustomer)
     ASSERT_EQ(saveHeader(kOrders, true, entry(day(10, 2, 2026), "Contanti")), SaveOutcome::Saved);
     const auto stored = records(data::tables::ORDICLI);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[1].at("CODICE"), "2");
+    EXPECT_EQ(stored[1].at("CODICE"), "         2");
     EXPECT_EQ(stored[1].at("NUMERO"), "2");
     EXPECT_EQ(stored[1].at("DATA"), "10/02/2026");
     EXPECT_EQ(stored[1].at("CLIENTE"), "ROSSI SPA");

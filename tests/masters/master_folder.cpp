@@ -48,27 +48,7 @@ void MasterFolder::put(std::string_view table, const std::vector<std::map<std::s
 
 std::vector<std::map<std::string, std::string>> MasterFolder::records(std::string_view table)
 {
-    dbf::workspace::Workspace other;
-    auto& area = other.open(data::tableFileName(table));
-    std::vector<std::map<std::string, std::string>> result;
-    for (area.goTop(); !area.eof(); area.skip(1)) {
-        std::map<std::string, std::string> row;
-        for (int i = 0; i < area.fieldCount(); ++i) {
-            const bora::Value v = area.fieldValue(i);
-            std::string text;
-            if (v.isText())
-                text = v.text().substr(0, v.text().find_last_not_of(' ') + 1);
-            else if (v.isNumber())
-                text = std::to_string(static_cast<long long>(v.number()));
-            else if (v.isDate())
-                text = v.date().isEmpty() ? "" : v.date().toText();
-            else if (v.isLogical())
-                text = v.logical() ? "T" : "F";
-            row[area.field(i).name] = text;
-        }
-        result.push_back(row);
-    }
-    return result;
+    return data::test::readRows(table);
 }
 
 bool enabled(QDialog& dialog, int id)

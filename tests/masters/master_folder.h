@@ -27,8 +27,7 @@ protected:
     // Writes records straight into table (as another workstation would), each a map of field
     // to value; CODICE is numbered on from the records already there.
     void put(std::string_view table, const std::vector<std::map<std::string, bora::Value>>& records);
-    // Every visible record of table in record order, each field read as text (numbers as
-    // printed by Value, dates dd/mm/yyyy, texts right-trimmed).
+    // Every visible record of table in record order, each field as text (see readRows).
     std::vector<std::map<std::string, std::string>> records(std::string_view table);
 
     QTemporaryDir m_dir;

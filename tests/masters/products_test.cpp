@@ -299,7 +299,7 @@ TEST_F(Products, FullDiskDuringTheSaveReopensTheEditorWithEveryValue)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].at("PRODOTTO"), "Trapano");
     EXPECT_EQ(stored[0].at("DESCRIZ"), "Trapano a percussione");
-    EXPECT_EQ(stored[0].at("PREZZO"), "89");
+    EXPECT_EQ(stored[0].at("PREZZO"), "89.90");
     EXPECT_EQ(stored[0].at("SCORTA"), "2");
 }
 

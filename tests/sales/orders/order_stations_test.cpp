@@ -209,7 +209,7 @@ TEST_F(RowStations, RowsThatMoveStockSavedAtOnceKeepTheStockExact)
     for (const auto& row : stored) {
         codes.insert(row.at("CODICE"));
         quantities += std::stoi(row.at("QUANTITA"));
-        EXPECT_EQ(row.at("DDT"), "1");
+        EXPECT_EQ(row.at("DDT"), "         1");
     }
     EXPECT_EQ(codes.size(), stored.size()) << "a row code given twice";
     EXPECT_EQ(quantities, kept);
