@@ -2,10 +2,10 @@
 // The conversion table of the schema upgrade, row by row.
 #include "data/archive/value_conversion.h"
 
+#include "dbf/expr/number_text.h"
 #include "dbf/table/record_buffer.h"
 
-#include <charconv>
-#include <cstdlib>
+#include <cctype>
 
 namespace bora::data {
 namespace {
@@ -26,23 +26,6 @@ std::string_view trim(std::string_view text)
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-// The leading number of a text: blanks, an optional sign, digits with at most one point; 0 if none.
-double leadingNumber(std::string_view text)
-{
-    std::size_t pos = std::min(text.find_first_not_of(' '), text.size());
-    const bool negative = pos < text.size() && text[pos] == '-';
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
-        ++pos;
-    std::size_t end = pos;
-    bool point = false;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
-        point = point || text[end] == '.';
-        ++end;
-    }
-    double value = 0.0;
-    std::from_chars(text.data() + pos, text.data() + end, value);
-    return negative ? -value : value;
-}
 
 // The number rounded to the field's decimals, or 0 (lost) when it does not fit the field's width.
 ConvertedValue fitNumber(double number, const FieldDef& field)
@@ -50,7 +33,8 @@ ConvertedValue fitNumber(double number, const FieldDef& field)
     const std::string text = dbf::table::formatNumber(number, field.decimals);
     if (text.size() > static_cast<std::size_t>(field.length))
         return {Value::fieldNumber(0.0, field.length, field.decimals), number != 0.0};
-    return {Value::fieldNumber(std::strtod(text.c_str(), nullptr), field.length, field.decimals), false};
+    // Read back without the C locale: a GUI process may have one with a decimal comma.
+    return {Value::fieldNumber(dbf::expr::leadingNumber(text).value_or(0.0), field.length, field.decimals), false};
 }
 
 Date dateFromText(std::string_view text)
@@ -98,7 +82,7 @@ ConvertedValue convertByRow(const Value& value, char from, const FieldDef& oldFi
     if (isText(from) && into == 'D')
         return {dateFromText(value.text())};
     if (isText(from) && into == 'N')
-        return fitNumber(leadingNumber(ADJNUM(value.text())), to);
+        return fitNumber(dbf::expr::leadingNumber(ADJNUM(value.text())).value_or(0.0), to);
     if (isText(from) && into == 'L')
         return {logicalFromText(value.text())};
     if (from == 'D' && into == 'N') {

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "dbf/expr/builtins/arguments.h"
 #include "dbf/expr/builtins/builtins.h"
+#include "dbf/expr/number_text.h"
 #include "dbf/expr/registry.h"
 
 #include <array>
@@ -105,24 +106,10 @@ Value fnStrzero(Environment&, std::span<const Value> args)
 Value fnVal(Environment&, std::span<const Value> args)
 {
     const std::string& s = textArg("VAL", args, 0);
-    std::size_t pos = s.find_first_not_of(' ');
-    if (pos == std::string::npos)
-        return 0.0;
-    const bool negative = s[pos] == '-';
-    if (s[pos] == '-' || s[pos] == '+')
-        ++pos;
-    std::size_t end = pos;
-    bool point = false;
-    while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || (s[end] == '.' && !point))) {
-        point = point || s[end] == '.';
-        ++end;
-    }
-    double value = 0.0;
-    const std::string_view digits(s.data() + pos, end - pos);
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc::result_out_of_range &&
-        digits.find_first_of("123456789") < digits.find('.'))
+    const std::optional<double> value = leadingNumber(s);
+    if (!value)
         throwEngineArgument("VAL: the number in \"" + s.substr(0, 40) + (s.size() > 40 ? "...\"" : "\"") + " is too large");
-    return negative ? -value : value;
+    return *value;
 }
 
 Value fnInt(Environment&, std::span<const Value> args) { return std::trunc(numberArg("INT", args, 0)); }
