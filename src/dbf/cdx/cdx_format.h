@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace bora::dbf::cdx {
 
@@ -135,6 +137,14 @@ static_assert(kDirRootOffset + kPageSize == kTagHeaderOffset);
 static_assert(kInteriorSpace == 500);
 static_assert(kLeafSpace == 488);
 static_assert(kInteriorSpace / (kMaxKeyLen + 8) >= 2, "an interior node holds at least two entries");
+
+// An offset, pointer or flag as the damage messages write it: "0x" and upper-case hex digits.
+inline std::string hexText(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
 
 // Explicit byte access; on-disk values are never read by casting a struct.
 inline std::uint16_t getU16le(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }

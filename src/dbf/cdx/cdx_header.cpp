@@ -5,7 +5,6 @@
 #include "core/error.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 namespace bora::dbf::cdx {
@@ -13,9 +12,7 @@ namespace {
 
 [[noreturn]] void corrupt(const std::string& fileName, std::uint32_t offset, const std::string& what)
 {
-    char where[16];
-    std::snprintf(where, sizeof where, "0x%X", offset);
-    throwCorrupt(fileName, offset, std::string("index header at ") + where + " " + what);
+    throwCorrupt(fileName, offset, "index header at " + hexText(offset) + " " + what);
 }
 
 // The text at [start, start + len) of the pool, whose last byte must be its NUL.

@@ -9,19 +9,11 @@
 #include "dbf/io/lock_layout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace bora::dbf::cdx {
 namespace {
 
 constexpr std::size_t kMaxCachedNodes = 16384;
-
-std::string hex(std::uint64_t v)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
-    return buf;
-}
 
 [[noreturn]] void throwLockTimeout(const std::string& path)
 {
@@ -198,21 +190,21 @@ void CdxIndex::readHeaders()
         m_fileSize = end;
     const TagHeader dir = decodeTagHeader(buf.data(), 0, m_path, true);
     if (dir.root + kPageSize > m_fileSize)
-        throwCorrupt(m_path, 0, "index directory root " + hex(dir.root) + " lies beyond the end of the file");
+        throwCorrupt(m_path, 0, "index directory root " + hexText(dir.root) + " lies beyond the end of the file");
     std::vector<std::uint8_t> page(kPageSize);
     readPage(dir.root, page.data());
     const NodeCodec dirCodec{kDirKeyLen, 0x20, m_path};
     const Node dirNode = decodeNode(page.data(), dir.root, dirCodec);
     if (!dirNode.isLeaf() || dirNode.entries.size() != 1)
-        throwCorrupt(m_path, dir.root, "index directory at " + hex(dir.root) + " does not hold exactly one tag");
+        throwCorrupt(m_path, dir.root, "index directory at " + hexText(dir.root) + " does not hold exactly one tag");
     const std::uint32_t tagOffset = dirNode.entries[0].recno;
     if (tagOffset % kPageSize != 0 || tagOffset < kHeaderSize || tagOffset + kHeaderSize > m_fileSize)
-        throwCorrupt(m_path, dir.root, "index directory points to tag header " + hex(tagOffset) + " out of range");
+        throwCorrupt(m_path, dir.root, "index directory points to tag header " + hexText(tagOffset) + " out of range");
     readPage(tagOffset, buf.data());
     readPage(tagOffset + kPageSize, buf.data() + kPageSize);
     const TagHeader tag = decodeTagHeader(buf.data(), tagOffset, m_path, false);
     if (tag.root + kPageSize > m_fileSize)
-        throwCorrupt(m_path, tagOffset, "index root " + hex(tag.root) + " lies beyond the end of the file");
+        throwCorrupt(m_path, tagOffset, "index root " + hexText(tag.root) + " lies beyond the end of the file");
     std::string name = dirNode.entries[0].key;
     name.erase(name.find_last_not_of(' ') + 1);
     m_spec.name = name;
@@ -226,7 +218,7 @@ void CdxIndex::readHeaders()
     m_freeList = dir.freeList;
     m_counter = dir.counter;
     if (tagOffset != kTagHeaderOffset)
-        throwCorrupt(m_path, dir.root, "index tag header is at " + hex(tagOffset) + " instead of 0x600");
+        throwCorrupt(m_path, dir.root, "index tag header is at " + hexText(tagOffset) + " instead of 0x600");
 }
 
 void CdxIndex::revalidate()
@@ -261,7 +253,7 @@ std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
     if (auto it = m_cache.find(offset); it != m_cache.end())
         return it->second;
     if (offset % kPageSize != 0 || offset < kFirstNodeOffset || std::uint64_t(offset) + kPageSize > m_fileSize)
-        throwCorrupt(m_path, offset, "index node pointer " + hex(offset) + " is out of range (file size " +
+        throwCorrupt(m_path, offset, "index node pointer " + hexText(offset) + " is out of range (file size " +
                                          std::to_string(m_fileSize) + ")");
     std::uint8_t page[kPageSize];
     readPage(offset, page);
@@ -283,7 +275,7 @@ CdxIndex::Path CdxIndex::descend(std::string_view key, std::uint32_t recno)
     for (std::size_t depth = 0; depth < kMaxTreeDepth; ++depth) {
         auto node = readNode(offset);
         if (depth == 0 && !node->isRoot())
-            throwCorrupt(m_path, offset, "index root at " + hex(offset) + " lacks the root mark");
+            throwCorrupt(m_path, offset, "index root at " + hexText(offset) + " lacks the root mark");
         if (node->isLeaf()) {
             path.push_back({node, lowerIndex(*node, key, recno)});
             return path;
@@ -295,7 +287,7 @@ CdxIndex::Path CdxIndex::descend(std::string_view key, std::uint32_t recno)
         offset = node->entries[i].child;
     }
     throwCorrupt(m_path, offset, "index tree is deeper than " + std::to_string(kMaxTreeDepth) +
-                                     " levels below root " + hex(m_root) + ": its child pointers form a loop");
+                                     " levels below root " + hexText(m_root) + ": its child pointers form a loop");
 }
 
 std::shared_ptr<const Node> CdxIndex::sibling(const Node& leaf, bool right)
@@ -306,13 +298,13 @@ std::shared_ptr<const Node> CdxIndex::sibling(const Node& leaf, bool right)
     auto next = readNode(link);
     const std::uint32_t back = right ? next->left : next->right;
     if (!next->isLeaf() || back != leaf.offset)
-        throwCorrupt(m_path, leaf.offset, "index leaf at " + hex(leaf.offset) + " has a sibling " + hex(link) +
+        throwCorrupt(m_path, leaf.offset, "index leaf at " + hexText(leaf.offset) + " has a sibling " + hexText(link) +
                                               " that does not link back to it");
     if (!leaf.entries.empty() && !next->entries.empty()) {
         const Entry& a = right ? leaf.entries.back() : next->entries.back();
         const Entry& b = right ? next->entries.front() : leaf.entries.front();
         if (compareEntry(a.key, a.recno, b.key, b.recno) >= 0)
-            throwCorrupt(m_path, link, "index leaf at " + hex(link) + " is out of key order with its sibling");
+            throwCorrupt(m_path, link, "index leaf at " + hexText(link) + " is out of key order with its sibling");
     }
     return next;
 }

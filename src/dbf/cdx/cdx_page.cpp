@@ -12,16 +12,9 @@
 namespace bora::dbf::cdx {
 namespace {
 
-std::string hex(std::uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
 [[noreturn]] void corrupt(const NodeCodec& codec, std::uint32_t offset, const std::string& what)
 {
-    throwCorrupt(codec.fileName, offset, "index node at " + hex(offset) + " " + what);
+    throwCorrupt(codec.fileName, offset, "index node at " + hexText(offset) + " " + what);
 }
 
 std::size_t bitsFor(std::size_t v) { return std::max<std::size_t>(1, std::bit_width(v)); }
@@ -87,7 +80,7 @@ void decodeInterior(const std::uint8_t* page, Node& node, std::size_t count, con
         e.recno = getU32be(p + codec.keyLen);
         e.child = getU32be(p + codec.keyLen + 4);
         if (e.child % kPageSize != 0 || e.child < kFirstNodeOffset)
-            corrupt(codec, node.offset, "points to child " + hex(e.child) + ", which is not a node page");
+            corrupt(codec, node.offset, "points to child " + hexText(e.child) + ", which is not a node page");
     }
 }
 
@@ -207,11 +200,11 @@ Node decodeNode(const std::uint8_t* page, std::uint32_t offset, const NodeCodec&
     node.left = getU32le(page + kNodeLeft);
     node.right = getU32le(page + kNodeRight);
     if (node.attr > 7)
-        corrupt(codec, offset, "has unknown attributes " + hex(node.attr));
+        corrupt(codec, offset, "has unknown attributes " + hexText(node.attr));
     const std::size_t count = getU16le(page + kNodeCount);
     for (std::uint32_t link : {node.left, node.right})
         if (link != kNone && (link % kPageSize != 0 || link < kFirstNodeOffset || link == offset))
-            corrupt(codec, offset, "has a bad sibling pointer " + hex(link));
+            corrupt(codec, offset, "has a bad sibling pointer " + hexText(link));
     if (node.isLeaf())
         decodeLeaf(page, node, count, codec);
     else

@@ -9,17 +9,9 @@
 #include "core/error.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace bora::dbf::cdx {
 namespace {
-
-std::string hex(std::uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
 
 void checkKeyLength(std::string_view key, std::size_t keyLen, const std::string& path)
 {
@@ -260,7 +252,7 @@ void CdxIndex::removeChild(Path& path, std::size_t depth)
     if (parent.entries.empty()) {
         if (!parent.isRoot()) {
             if (depth - 1 == 0)
-                throwCorrupt(m_path, parent.offset, "index root at " + hex(parent.offset) + " lacks the root mark");
+                throwCorrupt(m_path, parent.offset, "index root at " + hexText(parent.offset) + " lacks the root mark");
             removeChild(path, depth - 1);
             return;
         }
