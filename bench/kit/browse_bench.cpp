@@ -73,11 +73,12 @@ BigTable& bigTable()
     return table;
 }
 
-// The rows a screen shows from row `top` on.
+// The rows a screen shows from row `top` on, with their cells (a row's cells are formatted when
+// first asked for).
 void readScreen(const BrowseModel& model, int top)
 {
     for (int row = top; row < top + kScreenRows && row < model.rowCount(); ++row)
-        benchmark::DoNotOptimize(model.recnoAt(row));
+        benchmark::DoNotOptimize(model.data(model.index(row, 1)));
 }
 
 void BM_FirstScreen(benchmark::State& state)

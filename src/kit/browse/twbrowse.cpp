@@ -43,6 +43,8 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
     applyColumnGeometry();
     view.installEventFilter(this);
     m_model->setScreenRows([this] {
+        if (!m_view)
+            return std::pair{-1, -1};
         const int top = m_view->rowAt(0);
         const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
         return top < 0 ? std::pair{-1, -1} : std::pair{top, bottom < 0 ? m_model->rowCount() - 1 : bottom};
