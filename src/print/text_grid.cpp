@@ -2,6 +2,7 @@
 #include "print/text_grid.h"
 
 #include "common/format/accents.h"
+#include "core/blanks.h"
 #include "print/print_state.h"
 #include "print/t_printer.h"
 
@@ -22,19 +23,6 @@ std::string joined(const std::vector<std::string>& texts)
     return text;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string rightTrimmed(const std::string& text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
 
 // Sets the pen and the alignment for a text at column (margin included); returns the text to
 // draw (a justified text trimmed and without its marker), or nullopt when nothing is drawn.
@@ -57,7 +45,7 @@ std::optional<std::string> placeText(std::string text, double column, bool right
     }
     if (!justify || right || centre)
         return text;
-    text = trimmed(text);
+    text = std::string(bora::trimBlanks(text));
     if (text.empty())
         return std::nullopt;
     if (text.back() == kEndOfParagraph) {
@@ -111,7 +99,7 @@ void PRINTTXT(const std::vector<std::string>& texts, std::optional<double> colum
 std::string PLEFT(const std::string& text, double width, const TPrinter& job, const QFont& font)
 {
     const double maxWidth = width * job.nHorzRes() / double(kGridColumns);
-    std::string piece = rightTrimmed(text);
+    std::string piece(bora::trimRight(text));
     if (const auto crlf = piece.find("\r\n"); crlf != std::string::npos)
         piece.resize(crlf + 2);
     const auto fits = [&](const std::string& s) { return job.GetTextWidth(s, font) <= maxWidth; };
@@ -143,7 +131,7 @@ std::vector<std::string> AMEMOLINE(const std::string& text, std::optional<double
         if (piece.empty()) {
             // Only blanks are left, or not even one character fits: a blank tail ends the
             // text, a character too wide goes on a line of its own.
-            if (rightTrimmed(source.substr(pos)).empty())
+            if (bora::trimRight(std::string_view(source).substr(pos)).empty())
                 break;
             piece = source.substr(pos, 1);
         }

@@ -2,6 +2,7 @@
 // What the business lookups share: the open lookup aliases, seek keys and short-lived tables.
 #include "common/lookups/lookup_support.h"
 
+#include "core/blanks.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
@@ -37,8 +38,7 @@ bool isNoProduct(std::string_view product)
 
 std::string trimRight(std::string_view text)
 {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    return std::string(bora::trimRight(text));
 }
 
 std::string upperKey(std::string_view text)

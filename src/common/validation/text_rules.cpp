@@ -12,10 +12,5 @@ std::string upperAscii(std::string_view text)
     return out;
 }
 
-std::string_view trimRight(std::string_view text)
-{
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 } // namespace bora::common

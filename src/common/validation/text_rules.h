@@ -2,6 +2,8 @@
 // Small character and text helpers shared by the checks and the picture code.
 #pragma once
 
+#include "core/blanks.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,5 @@ constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string upperAscii(std::string_view text);
-
-// The text without its trailing blanks.
-std::string_view trimRight(std::string_view text);
 
 } // namespace bora::common

@@ -2,6 +2,7 @@
 // The conversion table of the schema upgrade, row by row.
 #include "data/archive/value_conversion.h"
 
+#include "core/blanks.h"
 #include "dbf/expr/number_text.h"
 #include "dbf/table/record_buffer.h"
 
@@ -14,17 +15,6 @@ using dbf::table::FieldDef;
 
 bool isText(char type) { return type == 'C' || type == 'M'; }
 
-std::string_view trimRight(std::string_view text)
-{
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-std::string_view trim(std::string_view text)
-{
-    text = trimRight(text);
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
 
 
 // The number rounded to the field's decimals, or 0 (lost) when it does not fit the field's width.
@@ -39,7 +29,7 @@ ConvertedValue fitNumber(double number, const FieldDef& field)
 
 Date dateFromText(std::string_view text)
 {
-    const std::string_view trimmed = trim(text);
+    const std::string_view trimmed = trimBlanks(text);
     if (const auto date = Date::fromText(trimmed); date && !date->isEmpty())
         return *date;
     return Date::fromDtos(trimmed.substr(0, 8)).value_or(Date());
@@ -47,7 +37,7 @@ Date dateFromText(std::string_view text)
 
 bool logicalFromText(std::string_view text)
 {
-    if (trim(text).empty())
+    if (trimBlanks(text).empty())
         return false;
     std::string head(text.substr(0, 3));
     for (char& c : head)

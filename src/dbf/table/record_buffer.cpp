@@ -2,6 +2,7 @@
 // Field encodings of DBF records: character, numeric, date, logical and memo references.
 #include "dbf/table/record_buffer.h"
 
+#include "core/blanks.h"
 #include "core/error.h"
 
 #include <algorithm>
@@ -28,14 +29,6 @@ bool isBlank(std::string_view raw)
     return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
-std::string_view trim(std::string_view raw)
-{
-    const auto first = raw.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
-}
-
 // [-]digits[.digits] or [-].digits; nothing else.
 bool isNumberText(std::string_view text)
 {
@@ -59,7 +52,7 @@ Value decodeNumber(const FieldDef& field, std::string_view raw, const RecordSite
 {
     if (isBlank(raw))
         return Value::fieldNumber(0.0, field.length, field.decimals);
-    const std::string_view text = trim(raw);
+    const std::string_view text = trimBlanks(raw);
     if (!isNumberText(text))
         badRecord(field, raw, site);
     double value = 0;
@@ -183,7 +176,7 @@ std::uint32_t decodeMemoBlock(const FieldDef& field, std::string_view raw, const
 {
     if (isBlank(raw))
         return 0;
-    const std::string_view text = trim(raw);
+    const std::string_view text = trimBlanks(raw);
     std::uint32_t block = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), block);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())

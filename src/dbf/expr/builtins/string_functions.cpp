@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Text functions. Trimming removes blanks (0x20) only, the padding character of the tables.
+#include "core/blanks.h"
 #include "dbf/expr/builtins/arguments.h"
 #include "dbf/expr/builtins/builtins.h"
 #include "dbf/expr/registry.h"
@@ -9,8 +10,6 @@
 
 namespace bora::dbf::expr::builtins {
 namespace {
-
-std::string rtrim(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
 std::string ltrim(const std::string& s)
 {
@@ -43,9 +42,9 @@ Value fnLower(Environment&, std::span<const Value> args)
     return s;
 }
 
-Value fnRtrim(Environment&, std::span<const Value> args) { return rtrim(textArg("RTRIM", args, 0)); }
+Value fnRtrim(Environment&, std::span<const Value> args) { return std::string(trimRight(textArg("RTRIM", args, 0))); }
 Value fnLtrim(Environment&, std::span<const Value> args) { return ltrim(textArg("LTRIM", args, 0)); }
-Value fnAlltrim(Environment&, std::span<const Value> args) { return ltrim(rtrim(textArg("ALLTRIM", args, 0))); }
+Value fnAlltrim(Environment&, std::span<const Value> args) { return std::string(trimBlanks(textArg("ALLTRIM", args, 0))); }
 
 // SUBSTR(text, start[, count]): start 1 is the first byte, 0 counts as 1, a negative start
 // counts from the end (-1 is the last byte); a start past the end or a count <= 0 gives "".
