@@ -57,10 +57,13 @@ void retryBusy(Attempt attempt)
         pauseBetweenAttempts(backoff.next());
 }
 
-bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
+// Runs operation once: true when it succeeded (the network error state cleared again), false when
+// another workstation held what it needs; any other error is thrown on.
+template <class Operation>
+bool attempt(Operation operation)
 {
     try {
-        workspace().open(table, spec, newArea);
+        operation();
         bora::setNetworkError(false);
         return true;
     } catch (const bora::Error& e) {
@@ -68,6 +71,11 @@ bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenS
             throw;
         return false;
     }
+}
+
+bool tryOpen(bool newArea, const std::string& table, const dbf::workspace::OpenSpec& spec)
+{
+    return attempt([&] { workspace().open(table, spec, newArea); });
 }
 
 std::string codeText(long long code)
@@ -140,17 +148,7 @@ void DBAPP(std::source_location where)
     const bora::ProgramCallSite site(where);
     WorkArea& area = workspace().currentArea();
     DBLOCK(false);
-    retryBusy([&] {
-        try {
-            area.append();
-            bora::setNetworkError(false);
-            return true;
-        } catch (const bora::Error& e) {
-            if (!isNetworkError(e))
-                throw;
-            return false;
-        }
-    });
+    retryBusy([&] { return attempt([&] { area.append(); }); });
     DBLOCK(true);
 }
 
