@@ -16,17 +16,18 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 #include <QTableView>
 #include <QTest>
 
 namespace bora::masters::agents {
 namespace {
 
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::pressKey;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::typeInto;
@@ -43,27 +44,6 @@ bora::Value text(const char* t)
 bora::Value date(const char* t)
 {
     return bora::Value(*bora::Date::fromText(t));
-}
-
-// The lines of a one-page PDF print, blanks folded.
-QStringList printedLines(const QString& pdf)
-{
-    const QStringList pages = bora::test::readPdfLayout(pdf);
-    EXPECT_EQ(pages.size(), 1);
-    QStringList lines;
-    for (const QString& line : pages.value(0).split('\n', Qt::SkipEmptyParts))
-        lines << line.simplified();
-    return lines;
-}
-
-// Saves the preview as pdf (without extension) and closes it.
-void savePreview(ScriptedUser& user, const QString& pdf)
-{
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
 }
 
 using Agents = MasterFolder;
@@ -147,7 +127,7 @@ TEST_F(Agents, SavedFieldsAndListPrint)
         typeInto(d, 118, "Solo Lombardia");
         press(d, 201);
     });
-    savePreview(user, pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     AGENTI();
     const auto stored = records(tables::AGENTI);
     ASSERT_EQ(stored.size(), 2u);
@@ -158,7 +138,7 @@ TEST_F(Agents, SavedFieldsAndListPrint)
     EXPECT_EQ(stored[1].at("NOTE"), "Solo Lombardia");
     EXPECT_EQ(stored[1].at("CODICE"), "         2");
 
-    const QStringList lines = printedLines(pdf + ".pdf");
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("LISTA AGENTI"));
     EXPECT_EQ(lines[1], "AGENTE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
@@ -306,7 +286,7 @@ TEST_F(Statement, PrintsTheEntriesWithTotalsAndBalance)
     user.expectMessage("Campo non valido.", ok);
     user.expectDropDown("AGENTI", typeAndClick("RO"));
     user.expectWaitBox("Elaborazione in corso...");
-    savePreview(user, pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     user.expectDialog("ESTRATTO", [](QDialog& d) {
         chooseAgent(d);
         EXPECT_EQ(shown(d, 103), "ZERO");
@@ -318,7 +298,7 @@ TEST_F(Statement, PrintsTheEntriesWithTotalsAndBalance)
     AGENTI();
     EXPECT_EQ(kit::waitBox(), nullptr);
 
-    const QStringList lines = printedLines(pdf + ".pdf");
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].startsWith("ESTRATTO CONTO DI ROSSI"));
     EXPECT_EQ(lines[1], "DATA CAUSALE N.DOC. INTESTATARIO ENTRATE USCITE SALDO");

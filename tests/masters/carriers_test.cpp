@@ -10,15 +10,16 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 
 namespace bora::masters::carriers {
 namespace {
 
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::typeInto;
 using namespace bora::masters::test;
@@ -104,19 +105,13 @@ TEST_F(Carriers, NameInAnotherCaseIsADuplicateAndPrintListsTheCarriers)
         EXPECT_EQ(shown(d, 102), "CELERE");
         press(d, 202);
     });
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     VETTORI();
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    ASSERT_EQ(pages.size(), 1);
-    const QStringList lines = pages[0].split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].simplified().startsWith("LISTA VETTORI"));
-    EXPECT_EQ(lines[1].simplified(), "VETTORE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
-    EXPECT_EQ(lines[2].simplified(), "Celere Parma 0521 1234");
+    EXPECT_TRUE(lines[0].startsWith("LISTA VETTORI"));
+    EXPECT_EQ(lines[1], "VETTORE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
+    EXPECT_EQ(lines[2], "Celere Parma 0521 1234");
 }
 
 TEST(CarriersAction, IsTheActionOfItsMenuItem)

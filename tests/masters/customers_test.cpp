@@ -13,7 +13,6 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 #include <QPixmap>
 #include <QTableView>
 #include <QTest>
@@ -22,10 +21,12 @@ namespace bora::masters::customers {
 namespace {
 
 using bora::test::currentRow;
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::tick;
@@ -76,29 +77,6 @@ protected:
         return result;
     }
 };
-
-QStringList pdfLines(const QString& pdf)
-{
-    QStringList lines;
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    if (pages.size() != 1) {
-        ADD_FAILURE() << "pages: " << pages.size();
-        return lines;
-    }
-    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
-        lines << line.simplified();
-    return lines;
-}
-
-// Saves the print preview as a PDF at pdf.
-void savePreview(ScriptedUser& user, const QString& pdf)
-{
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
-}
 
 // Each of e-mail, VAT number and tax code is refused when given and wrong; the first wrong one in
 // creation order is reported; leaving the name fills the empty first company line.
@@ -197,10 +175,10 @@ TEST_F(Customers, DuplicateInAnyCaseRenameByCaseAndListPrint)
         typeInto(d, 101, "ROSSI");
         press(d, 201);
     });
-    savePreview(user, pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     CLIENTI();
     EXPECT_EQ(records(tables::CLIENTI).size(), 2u);
-    const QStringList lines = pdfLines(pdf);
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("LISTA CLIENTI")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "CLIENTE INDIRIZZO CITTA' C.A.P. PR. TELEFONO REFERENTE");
@@ -297,7 +275,7 @@ TEST_F(Customers, PriceListRowsOfOneCustomer)
         EXPECT_EQ(shown(d, 105), "");
         press(d, 201);
     });
-    savePreview(user, pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     user.expectMessage("Confermi la cancellazione?", ok);
     CLIENTI();
 
@@ -306,7 +284,7 @@ TEST_F(Customers, PriceListRowsOfOneCustomer)
     EXPECT_EQ(rossi.at("Montaggio").at("SERVIZIO"), "T");
     EXPECT_EQ(rossi.at("Montaggio").at("DESCRIZ"), "Montaggio in sede");
     EXPECT_EQ(rowsOf(2).size(), 1u);
-    const QStringList lines = pdfLines(pdf);
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("LISTINO DI ROSSI")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "PRODOTTO UNITA' PREZZO SC% IVA% SERVIZIO");

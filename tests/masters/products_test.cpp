@@ -14,7 +14,6 @@
 #include "support/scripted_user.h"
 
 #include <QTableView>
-#include <QAction>
 #include <QAbstractButton>
 #include <QTest>
 
@@ -22,9 +21,11 @@ namespace bora::masters::products {
 namespace {
 
 using bora::test::currentRow;
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::tick;
@@ -320,24 +321,16 @@ TEST_F(Products, PrintListsTheRowsAndTheirValue)
         EXPECT_EQ(gridColumn(list, 1), (QStringList{"Trapano", "Vite"}));
         press(list, 201);
     });
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     MAGAZZINO();
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    ASSERT_EQ(pages.size(), 1);
-    QStringList lines;
-    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
-        lines << line.simplified();
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_GE(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("LISTA PRODOTTI DI MAGAZZINO")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "PRODOTTO UNITA' PREZZO IVA% GIACENZA SCORTA AGG.GIAC.");
     EXPECT_EQ(lines[2], "Trapano 89,90 -2 1 03/04/2025");
     EXPECT_EQ(lines[3], "Vite Pz 0,50 22 1000 0");
     EXPECT_EQ(lines[4], "Valore: 320,20") << "1000 x 0,50 - 2 x 89,90";
-    EXPECT_FALSE(pages[0].contains("Montaggio"));
+    EXPECT_FALSE(lines.join('\n').contains("Montaggio"));
 }
 
 TEST(ProductsAction, IsTheActionOfItsMenuItem)

@@ -10,14 +10,15 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 
 namespace bora::masters::services {
 namespace {
 
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::press;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::typeInto;
 using namespace bora::masters::test;
@@ -112,19 +113,13 @@ TEST_F(Services, SearchByDescriptionAndPrint)
         typeInto(d, 102, "SEDE");
         press(d, 201);
     });
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     SERVIZI();
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    ASSERT_EQ(pages.size(), 1);
-    const QStringList lines = pages[0].split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].simplified().startsWith("LISTA SERVIZI"));
-    EXPECT_EQ(lines[1].simplified(), "SERVIZIO PREZZO");
-    EXPECT_EQ(lines[2].simplified(), "Montaggio 40,00");
+    EXPECT_TRUE(lines[0].startsWith("LISTA SERVIZI"));
+    EXPECT_EQ(lines[1], "SERVIZIO PREZZO");
+    EXPECT_EQ(lines[2], "Montaggio 40,00");
 }
 
 TEST(ServicesAction, IsTheActionOfItsMenuItem)

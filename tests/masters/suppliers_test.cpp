@@ -11,7 +11,6 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QPixmap>
 #include <QTableView>
@@ -19,10 +18,12 @@
 namespace bora::masters::suppliers {
 namespace {
 
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::tick;
@@ -132,22 +133,14 @@ TEST_F(Suppliers, AddSupplierAndItsFreePriceList)
     });
     user.expectMessage(qt(bora::ansi("Prodotto già presente.")), ok);
     user.expectDialog("LISTFOR2", "Aggiungi", [](QDialog& d) { press(d, 202); });
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     FORNITORI();
 
     const auto stored = records(tables::FORNITORI);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].at("BANCA"), "IBAN IT00");
     EXPECT_EQ(productsOf(2), (std::vector<std::string>{"Tubo rame", "Posa"}));
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    ASSERT_EQ(pages.size(), 1);
-    QStringList lines;
-    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
-        lines << line.simplified();
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("LISTINO DI BETA")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "PRODOTTO UNITA' PREZZO SC% IVA% SERVIZIO");

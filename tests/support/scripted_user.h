@@ -187,6 +187,12 @@ void selectRow(QDialog& dialog, const QString& text, int id = 101);
 // As selectRow, then double-clicks the same cell.
 void doubleClickRow(QDialog& dialog, const QString& text, int id = 101);
 
+// ---- Print preview ----
+
+// Expects the print preview: its "PDF" action saves the pages as pdf (through "Salva come PDF",
+// which adds ".pdf"), then the preview closes.
+void expectPreviewSavedAsPdf(ScriptedUser& user, const QString& pdf);
+
 // The system's Windows-1252 text (as bora::ansi yields it) as Qt text, for expected captions.
 QString qt(const std::string& ansiText);
 

@@ -84,6 +84,16 @@ QStringList readPdfLayout(const QString& path)
     return pages;
 }
 
+QStringList readPdfPageLines(const QString& path)
+{
+    const QStringList pages = readPdfLayout(path);
+    EXPECT_EQ(pages.size(), 1) << path.toStdString();
+    QStringList lines;
+    for (const QString& line : pages.value(0).split('\n', Qt::SkipEmptyParts))
+        lines << line.simplified();
+    return lines;
+}
+
 double gridColumnOf(const PdfDocument& doc, double x)
 {
     return (x - kBorder) * 80.0 / (doc.pageWidth - 2 * kBorder);

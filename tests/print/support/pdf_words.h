@@ -38,6 +38,10 @@ PdfDocument readPdf(const QString& path);
 // The text of path as pdftotext -layout lays it out, one entry per page.
 QStringList readPdfLayout(const QString& path);
 
+// The lines of the one page of path as laid out, empty lines left out and blanks folded (a
+// folded line reads "Vite Pz 0,50"). Fails the test when path has not exactly one page.
+QStringList readPdfPageLines(const QString& path);
+
 // Grid geometry of the PDF printer's sheet: A4 with a 5 mm unprintable border, 80 x 66 grid.
 double gridColumnOf(const PdfDocument& doc, double x);
 double gridRowOf(const PdfDocument& doc, double y);

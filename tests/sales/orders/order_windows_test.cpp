@@ -11,18 +11,19 @@
 #include "print/support/pdf_words.h"
 #include "support/scripted_user.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QTableView>
 
 namespace bora::sales::orders {
 namespace {
 
+using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::pressKey;
 using bora::test::qt;
+using bora::test::readPdfPageLines;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::typeInto;
@@ -90,28 +91,6 @@ protected:
               {"DESCRIZ", bora::Value("Montaggio in sede")}, {"UNITA", bora::Value("Hr")}, {"PREZZO", bora::Value(40.0)}}});
     }
 };
-
-QStringList pdfLines(const QString& pdf)
-{
-    QStringList lines;
-    const QStringList pages = bora::test::readPdfLayout(pdf + ".pdf");
-    if (pages.size() != 1) {
-        ADD_FAILURE() << "pages: " << pages.size();
-        return lines;
-    }
-    for (const QString& line : pages[0].split('\n', Qt::SkipEmptyParts))
-        lines << line.simplified();
-    return lines;
-}
-
-void savePreview(ScriptedUser& user, const QString& pdf)
-{
-    user.expectDialog("TPreview", [](QDialog& preview) {
-        preview.findChild<QAction*>("PDF")->trigger();
-        preview.accept();
-    });
-    user.expectSaveFile("Salva come PDF", pdf);
-}
 
 QStringList entries(QDialog& dialog, int id)
 {
@@ -353,11 +332,11 @@ TEST_F(OrderWindows, SearchByProductAndDescriptionAndListPrint)
         press(d, 201);
     });
     user.expectDialog("RORDICLI", "Ricerca", [](QDialog& d) { press(d, 201); });
-    savePreview(user, pdf);
+    expectPreviewSavedAsPdf(user, pdf);
     user.expectDialog("RORDICLI", "Ricerca", [](QDialog& d) { press(d, 203); });
     ORDICLI();
     EXPECT_TRUE(user.done());
-    const QStringList lines = pdfLines(pdf);
+    const QStringList lines = readPdfPageLines(pdf + ".pdf");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("LISTA ORDINI CLIENTI")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "NUMERO DATA CLIENTE IMPONIBILE IVA TOTALE");
