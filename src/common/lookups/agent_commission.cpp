@@ -6,6 +6,8 @@
 #include "common/lookups/lookup_support.h"
 #include "data/schema/schema_names.h"
 
+#include <optional>
+
 namespace bora::common {
 namespace {
 
@@ -19,6 +21,29 @@ int fieldNumber(WorkArea& area, std::string_view name)
     return *area.fieldIndex(name);  // the schema gives every rows table these fields
 }
 
+// The fields of a document row that give its commission base, and the agent it counts for.
+class RowBase {
+public:
+    explicit RowBase(WorkArea& rows)
+        : m_rows(rows), m_agent(fieldNumber(rows, fields::AGENTE)), m_quantity(fieldNumber(rows, fields::QUANTITA)),
+          m_price(fieldNumber(rows, fields::PREZZO)), m_discount(fieldNumber(rows, fields::SCONTO))
+    {
+    }
+
+    // The current row's base when it counts for agent (trimmed); nullopt when it does not.
+    std::optional<double> of(const std::string& agent) const
+    {
+        if (trimRight(textOf(m_rows.fieldValue(m_agent))) != agent)
+            return std::nullopt;
+        return IMPONIBILE(numberOf(m_rows.fieldValue(m_quantity)), numberOf(m_rows.fieldValue(m_price)),
+                          numberOf(m_rows.fieldValue(m_discount)));
+    }
+
+private:
+    WorkArea& m_rows;
+    int m_agent, m_quantity, m_price, m_discount;
+};
+
 // Walks the index from the first row of the document while the owner field still names it.
 double agentBase(std::string_view rowsTable, std::string_view ownerField, std::string_view code,
                  std::string_view agent)
@@ -29,19 +54,12 @@ double agentBase(std::string_view rowsTable, std::string_view ownerField, std::s
     if (isBlank(owner) || wanted.empty())
         return 0.0;
     const int ownerAt = fieldNumber(rows, ownerField);
-    const int agentAt = fieldNumber(rows, fields::AGENTE);
-    const int quantityAt = fieldNumber(rows, fields::QUANTITA);
-    const int priceAt = fieldNumber(rows, fields::PREZZO);
-    const int discountAt = fieldNumber(rows, fields::SCONTO);
+    const RowBase row(rows);
     double base = 0.0;
     if (!seekKey(rows, owner))
         return base;
-    for (; !rows.eof() && textOf(rows.fieldValue(ownerAt)) == owner; rows.skip(1)) {
-        if (trimRight(textOf(rows.fieldValue(agentAt))) != wanted)
-            continue;
-        base += IMPONIBILE(numberOf(rows.fieldValue(quantityAt)), numberOf(rows.fieldValue(priceAt)),
-                           numberOf(rows.fieldValue(discountAt)));
-    }
+    for (; !rows.eof() && textOf(rows.fieldValue(ownerAt)) == owner; rows.skip(1))
+        base += row.of(wanted).value_or(0.0);
     return base;
 }
 
@@ -53,18 +71,11 @@ CommissionBases basesByOwner(std::string_view rowsTable, std::string_view ownerF
     if (wanted.empty())
         return bases;
     const int ownerAt = fieldNumber(rows, ownerField);
-    const int agentAt = fieldNumber(rows, fields::AGENTE);
-    const int quantityAt = fieldNumber(rows, fields::QUANTITA);
-    const int priceAt = fieldNumber(rows, fields::PREZZO);
-    const int discountAt = fieldNumber(rows, fields::SCONTO);
+    const RowBase row(rows);
     dbf::workspace::OrderSwitch natural(rows, nullptr);
-    for (rows.goTop(); !rows.eof(); rows.skip(1)) {
-        if (trimRight(textOf(rows.fieldValue(agentAt))) != wanted)
-            continue;
-        bases[textOf(rows.fieldValue(ownerAt))] +=
-            IMPONIBILE(numberOf(rows.fieldValue(quantityAt)), numberOf(rows.fieldValue(priceAt)),
-                       numberOf(rows.fieldValue(discountAt)));
-    }
+    for (rows.goTop(); !rows.eof(); rows.skip(1))
+        if (const std::optional<double> base = row.of(wanted))
+            bases[textOf(rows.fieldValue(ownerAt))] += *base;
     return bases;
 }
 
