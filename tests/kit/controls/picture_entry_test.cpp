@@ -20,10 +20,31 @@
 namespace bora::kit {
 namespace {
 
+using Variable = std::variant<std::string, double, bora::Date>;
+
+// A shown window with a field (id 101) bound to variable under picture, and another field to leave
+// it for. The test waits for the window to become active.
+struct PicturedField {
+    PicturedField(Variable initial, const char* picture) : variable(std::move(initial))
+    {
+        edit->move(0, 30);
+        std::visit([this](auto& v) { control.bind(bindTo(v)); }, variable);
+        control.setPicture(picture);
+        window.show();
+        window.activateWindow();
+    }
+
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    QLineEdit* edit = new QLineEdit(&window);
+    Variable variable;
+    Control control{*edit, 101};
+};
+
 struct Case {
     const char* name;
     const char* picture;
-    std::variant<std::string, double, bora::Date> variable;
+    Variable variable;
     const char* keys;
     QString whileTyping;  // displayText right after typing
     QString afterLeaving; // displayText once the field completed its entry
@@ -59,24 +80,15 @@ TEST(Control, EntryPicturesAcceptOnlyTheirCharacters)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        auto* other = new QLineEdit(&window);
-        auto* edit = new QLineEdit(&window);
-        edit->move(0, 30);
-        auto variable = c.variable;
-        Control control(*edit, 101);
-        std::visit([&](auto& v) { control.bind(bindTo(v)); }, variable);
-        control.setPicture(c.picture);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClicks(edit, c.keys);
-        EXPECT_EQ(edit->displayText(), c.whileTyping);
-        other->setFocus();  // leaving the field completes its entry
-        EXPECT_EQ(edit->displayText(), c.afterLeaving);
+        PicturedField field(c.variable, c.picture);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field.window));
+        field.other->setFocus();
+        field.edit->setFocus();
+        QTest::keyClick(field.edit, Qt::Key_Home);
+        QTest::keyClicks(field.edit, c.keys);
+        EXPECT_EQ(field.edit->displayText(), c.whileTyping);
+        field.other->setFocus();  // leaving the field completes its entry
+        EXPECT_EQ(field.edit->displayText(), c.afterLeaving);
     }
 }
 
@@ -87,10 +99,10 @@ TEST(Control, PasteKeepsTheOrderAndDropsWhatThePictureRefuses)
     struct PasteCase {
         const char* name;
         const char* picture;
-        std::variant<std::string, double, bora::Date> variable;
+        Variable variable;
         const char* pasted;
         QString afterLeaving;
-        std::variant<std::string, double, bora::Date> stored;
+        Variable stored;
     };
     const PasteCase cases[] = {
         {"amount with thousands separators", "@ZE 99,999,999.99", 0.0, "1.234,50", "     1.234,50", 1234.5},
@@ -104,40 +116,23 @@ TEST(Control, PasteKeepsTheOrderAndDropsWhatThePictureRefuses)
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        auto* other = new QLineEdit(&window);
-        auto* edit = new QLineEdit(&window);
-        edit->move(0, 30);
-        auto variable = c.variable;
-        Control control(*edit, 101);
-        std::visit([&](auto& v) { control.bind(bindTo(v)); }, variable);
-        control.setPicture(c.picture);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        edit->setFocus();
-        edit->selectAll();
+        PicturedField field(c.variable, c.picture);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field.window));
+        field.edit->setFocus();
+        field.edit->selectAll();
         QGuiApplication::clipboard()->setText(c.pasted);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        other->setFocus();
-        EXPECT_EQ(edit->displayText(), c.afterLeaving);
-        EXPECT_EQ(variable, c.stored);
+        QTest::keyClick(field.edit, Qt::Key_V, Qt::ControlModifier);
+        field.other->setFocus();
+        EXPECT_EQ(field.edit->displayText(), c.afterLeaving);
+        EXPECT_EQ(field.variable, c.stored);
     }
 }
 
 TEST(Control, ContextMenuPasteGoesThroughThePictureAsCtrlVDoes)
 {
-    QWidget window;
-    auto* other = new QLineEdit(&window);
-    auto* edit = new QLineEdit(&window);
-    edit->move(0, 30);
-    double amount = 0;
-    Control control(*edit, 101);
-    control.bind(bindTo(amount));
-    control.setPicture("@ZE 99,999,999.99");
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PicturedField field(0.0, "@ZE 99,999,999.99");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field.window));
+    QLineEdit* edit = field.edit;
     edit->setFocus();
     edit->selectAll();
     QGuiApplication::clipboard()->setText("1.234,50");
@@ -152,9 +147,9 @@ TEST(Control, ContextMenuPasteGoesThroughThePictureAsCtrlVDoes)
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     menu->close();
-    other->setFocus();
+    field.other->setFocus();
     EXPECT_EQ(edit->displayText(), "     1.234,50");
-    EXPECT_EQ(amount, 1234.5);
+    EXPECT_EQ(std::get<double>(field.variable), 1234.5);
 }
 
 TEST(Control, FieldNotBeingEditedShowsTheStartOfALongValue)
