@@ -31,16 +31,6 @@ using Carriers = MasterFolder;
 // in creation order is reported.
 TEST_F(Carriers, EditorChecksItsFieldsAndCopiesTheName)
 {
-    struct Case {
-        int id;
-        const char* wrong;
-        const char* right;
-    };
-    const Case cases[] = {
-        {111, "posta@ditta", "posta@ditta.it"},
-        {112, "12345678901", "12345678903"},
-        {113, "RSSMRA80A01H501X", "RSSMRA80A01H501U"},
-    };
     ScriptedUser user;
     user.expectDialog("VETTORI", [](QDialog& list) {
         EXPECT_EQ(list.windowTitle(), "Vettori - 0");
@@ -59,17 +49,10 @@ TEST_F(Carriers, EditorChecksItsFieldsAndCopiesTheName)
         EXPECT_EQ(shown(d, 102), "Celere");
         pickEntry(d, 105, "Spett.le");
         pickEntry(d, 115, qt(bora::ansi("Rimessa diretta")));
-        for (const Case& c : cases)
-            typeInto(d, c.id, c.wrong);
-        for (const Case& c : cases) {
-            press(d, 201);
-            EXPECT_TRUE(d.isVisible());
-            backTo(d);
-            typeInto(d, c.id, c.right);
-        }
+        enterContactsWrongThenRight(d);
         press(d, 201);
     });
-    for (std::size_t i = 0; i < std::size(cases); ++i)
+    for (int i = 0; i < kContactFields; ++i)
         user.expectMessage("Campo non valido.", QMessageBox::Ok);
     VETTORI();
     const auto stored = records(tables::VETTORI);

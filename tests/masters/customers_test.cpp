@@ -82,16 +82,6 @@ protected:
 // creation order is reported; leaving the name fills the empty first company line.
 TEST_F(Customers, EmptyListAddWithEveryRuleAndTheExclusiveFlag)
 {
-    struct Case {
-        int id;
-        const char* wrong;
-        const char* right;
-    };
-    const Case cases[] = {
-        {111, "posta@ditta", "posta@ditta.it"},
-        {112, "12345678901", "12345678903"},
-        {113, "RSSMRA80A01H501X", "RSSMRA80A01H501U"},
-    };
     ScriptedUser user;
     user.expectDialog("CLIENTI", [](QDialog& list) {
         EXPECT_EQ(list.windowTitle(), "Clienti - 0 di 0");
@@ -118,17 +108,10 @@ TEST_F(Customers, EmptyListAddWithEveryRuleAndTheExclusiveFlag)
         pickEntry(d, 105, "Spett.le");
         pickEntry(d, 115, qt(bora::ansi("Rimessa diretta")));
         tick(d, 116, true);
-        for (const Case& c : cases)
-            typeInto(d, c.id, c.wrong);
-        for (const Case& c : cases) {
-            press(d, 201);
-            EXPECT_TRUE(d.isVisible());
-            backTo(d);
-            typeInto(d, c.id, c.right);
-        }
+        enterContactsWrongThenRight(d);
         press(d, 201);
     });
-    for (std::size_t i = 0; i < std::size(cases); ++i)
+    for (int i = 0; i < kContactFields; ++i)
         user.expectMessage("Campo non valido.", ok);
     CLIENTI();
     const auto stored = records(tables::CLIENTI);

@@ -14,6 +14,7 @@
 #include "kit/dialogs/dialog_template.h"
 #include "kit/print/printer_catalog.h"
 #include "kit/text/text_codec.h"
+#include "support/scripted_user.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,6 +65,28 @@ void backTo(QDialog& dialog)
     dialog.activateWindow();
     if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000))
         ADD_FAILURE() << dialog.objectName().toStdString() << " did not become active again";
+}
+
+void enterContactsWrongThenRight(QDialog& editor)
+{
+    struct Case {
+        int id;
+        const char* wrong;
+        const char* right;
+    };
+    const Case cases[kContactFields] = {
+        {111, "posta@ditta", "posta@ditta.it"},
+        {112, "12345678901", "12345678903"},
+        {113, "RSSMRA80A01H501X", "RSSMRA80A01H501U"},
+    };
+    for (const Case& c : cases)
+        bora::test::typeInto(editor, c.id, c.wrong);
+    for (const Case& c : cases) {
+        bora::test::press(editor, 201);
+        EXPECT_TRUE(editor.isVisible());
+        backTo(editor);
+        bora::test::typeInto(editor, c.id, c.right);
+    }
 }
 
 QString shown(QDialog& dialog, int id)

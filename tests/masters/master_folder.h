@@ -42,4 +42,11 @@ void backTo(QDialog& dialog);
 // What control id shows.
 QString shown(QDialog& dialog, int id);
 
+// The contact fields of a counterpart editor (e-mail 111, VAT number 112, tax code 113) given wrong
+// values, then the editor confirmed once per field: each confirmation is refused with "Campo non
+// valido." (the script expects kContactFields such messages), the editor stays, and the first
+// wrong field (in creation order) is put right.
+void enterContactsWrongThenRight(QDialog& editor);
+inline constexpr int kContactFields = 3;
+
 } // namespace bora::masters::test
