@@ -31,10 +31,6 @@
 
 using namespace bora;
 
-namespace {
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
