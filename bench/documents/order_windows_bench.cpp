@@ -3,9 +3,9 @@
 // 1. the order list of 100,000 orders with 5 rows each, drawn by its grid screen after screen
 //    (each drawn line sums its order's rows): the time of one screen of 30 lines against the
 //    16 ms of a frame;
-// 2. the list print of 10,000 orders with 5 rows each (each printed order sums its rows through
-//    its own handle, pages recorded for the preview) against a plain scan of the row table that
-//    reads the same figures of every row once: the ratio print / scan (at most 3).
+// 2. the list print of 10,000 orders with 5 rows each (each printed order summed afresh from its
+//    rows, pages recorded for the preview) against a plain scan of the row table that reads the
+//    same figures of every row once: the ratio print / scan (at most 3).
 // Run from any folder: it works in temporary folders (QT_QPA_PLATFORM=offscreen is fine).
 // BENCH_ONLY=list or BENCH_ONLY=print runs one part; BENCH_PLAIN=1 draws the list without its amounts.
 #include "order_folder.h"

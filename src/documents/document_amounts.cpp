@@ -7,6 +7,8 @@
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/workspace.h"
 
+#include <vector>
+
 namespace bora::documents {
 
 namespace fields = data::fields;
@@ -29,14 +31,11 @@ common::DocumentTotals documentTotals(const DocumentKind& kind, std::string_view
     const double documentRate = numberOf(data::workspace().currentArea().fieldValue(fields::ALIQIVA));
     common::lookup::TemporaryTable rows(kind.rowTable, kind.rowIndexes.front(), kind.totalsAlias);
     dbf::workspace::WorkArea& area = rows.area();
-    common::DocumentTotals totals;
-    for (common::lookup::restrictToKey(area, code); !area.eof(); area.skip(1)) {
-        const RowAmounts row = rowAmounts(area, documentRate);
-        totals.taxable += row.taxable;
-        totals.vat += row.vat;
-    }
-    totals.total = totals.taxable + totals.vat;
-    return totals;
+    std::vector<common::DocumentRow> figures;
+    for (common::lookup::restrictToKey(area, code); !area.eof(); area.skip(1))
+        figures.push_back({numberOf(area.fieldValue(fields::QUANTITA)), numberOf(area.fieldValue(fields::PREZZO)),
+                           numberOf(area.fieldValue(fields::SCONTO)), numberOf(area.fieldValue(fields::ALIQIVA))});
+    return common::documentTotals(figures, documentRate);
 }
 
 } // namespace bora::documents

@@ -182,7 +182,12 @@ void TPrinter::StartPage()
         return;
     if (m_progress)
         m_progress->setPage(nPage);
-    QApplication::processEvents();
+    // The progress window stays live (its Cancel included) without paying an event round for
+    // every page of a long report.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 40) {
+        QApplication::processEvents();
+        m_sinceEvents.start();
+    }
     if (lCancel)
         return;
     if (lPreview) {

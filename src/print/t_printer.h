@@ -5,6 +5,7 @@
 
 #include "kit/print/recorded_pages.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPen>
 #include <QPainter>
@@ -134,6 +135,8 @@ private:
     void paint(kit::RecordedPage::Operation operation);
     void drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
                   const QRectF* clip);
+    void sayJustified(double top, double x, std::optional<double> width, TextAlign how, const QString& qtext,
+                      const QFont& font, int clrText, int bkMode);
     double textWidth(const QString& text, const QFont& font) const;
     QPen defaultPen() const;
 
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<ProgressWindow> m_progress;
     QPointer<QWidget> m_disabledWindow;
     QPointer<QWidget> m_focusBefore;  // the control of that window that had the keyboard
+    QElapsedTimer m_sinceEvents;  // since events were last processed between pages
     bool m_pageOpen = false;
     bool m_anyPage = false;
     bool m_ended = false;

@@ -175,7 +175,41 @@ void TPrinter::Say(std::optional<double> row, std::optional<double> col, const s
     const QString qtext = kit::toQt(text);
     const double top = row.value_or(0.0);
     const double x = col.value_or(0.0);
-    const double textW = textWidth(qtext, font) + (qtext.contains(u' ') ? m_justify : 0.0);
+    if (m_justify != 0.0 && qtext.contains(u' ')) {
+        sayJustified(top, x, width, how, qtext, font, clrText, bkMode);
+        return;
+    }
+    // Measured when drawn, not now: recording a report of many pages shapes no text until a page
+    // is shown or printed. Fonts made for a job have pixel sizes, so their metrics are the same on
+    // the printer and on the screen.
+    const QColor colour = colorOf(clrText);
+    const std::optional<QColor> background =
+        bkMode == kOpaque ? std::optional<QColor>(colorOf(m_bkColor)) : std::nullopt;
+    paint([top, x, width, how, qtext, font, colour, background](QPainter& painter) {
+        const QFontMetricsF metrics(font);
+        const double textW = metrics.horizontalAdvance(qtext);
+        const double band = width.value_or(0.0);
+        const double left = !width ? (how == TextAlign::Right    ? x - textW
+                                      : how == TextAlign::Center ? x - textW / 2
+                                                                 : x)
+                                   : (how == TextAlign::Right    ? x + band - textW
+                                      : how == TextAlign::Center ? x + (band - textW) / 2
+                                                                 : x);
+        if (width)
+            painter.setClipRect(QRectF(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * metrics.height())));
+        if (background)
+            painter.fillRect(QRectF(left, top, textW, metrics.height()), *background);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QPointF(left, top + metrics.ascent()), qtext);
+    });
+}
+
+// Text with extra space spread over its blanks: its pieces are placed now, word by word.
+void TPrinter::sayJustified(double top, double x, std::optional<double> width, TextAlign how, const QString& qtext,
+                            const QFont& font, int clrText, int bkMode)
+{
+    const double textW = textWidth(qtext, font) + m_justify;
     if (!width) {
         const double left = how == TextAlign::Right ? x - textW : how == TextAlign::Center ? x - textW / 2 : x;
         drawText(left, top, qtext, font, clrText, bkMode, nullptr);

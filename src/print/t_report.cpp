@@ -101,6 +101,7 @@ TRGroup& TReport::AddGroup(std::function<bora::Value()> key, std::function<std::
 
 void TReport::SetArray(size_t count)
 {
+    m_tableMode = false;
     m_arraySize = count;
     nAt = 1;
     // An empty array has no current item: its position is 0, like a table at its end.
@@ -122,6 +123,7 @@ void TReport::SetArray(size_t count)
 void TReport::SetNavigation(std::function<int(std::optional<int>)> rec, std::function<void()> goTop,
                             std::function<int(int)> skip)
 {
+    m_tableMode = false;
     bRec = std::move(rec);
     bGoTop = std::move(goTop);
     bSkip = std::move(skip);
@@ -130,6 +132,7 @@ void TReport::SetNavigation(std::function<int(std::optional<int>)> rec, std::fun
 // Table mode: the table of the current work area when the report runs, in its active order.
 void TReport::useCurrentTable()
 {
+    m_tableMode = true;
     const auto area = [] { return data::workspace().current(); };
     bRec = [area](std::optional<int> position) {
         dbf::workspace::WorkArea* table = area();

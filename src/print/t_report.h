@@ -140,6 +140,7 @@ private:
     int m_titleAlign = kAlignCenter;
     int m_footerAlign = kAlignLeft;
     size_t m_arraySize = 0;
+    bool m_tableMode = false;  // over the current work area (neither an array nor navigation given)
     int m_colTitFont = 0;  // 0: each column's own title fonts
     bool m_anyLine = false;
 };

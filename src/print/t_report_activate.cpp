@@ -3,9 +3,12 @@
 #include "print/t_report.h"
 
 #include "common/format/transform.h"
+#include "data/access/current_workspace.h"
+#include "dbf/workspace/work_area.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace bora::print {
 namespace {
@@ -226,6 +229,10 @@ void TReport::run(const ReportEvents& events)
     startPage();
     if (events.bInit)
         events.bInit();
+    // The report reads its table from top to bottom: in batches of its order, not a lock a step.
+    std::optional<dbf::workspace::ForwardPass> pass;
+    if (dbf::workspace::WorkArea* area = data::workspace().current(); m_tableMode && area)
+        pass.emplace(*area);
     bGoTop();
     for (auto& group : aGroups)
         group->cValue = group->bGroup ? group->bGroup() : bora::Value();
@@ -237,6 +244,7 @@ void TReport::run(const ReportEvents& events)
                 printItem(events);
         } while (Skip(1) != 0 && !oDevice->lCancel);
     }
+    pass.reset();
     finishReport(events);
     bRec(saved);
     if (lPreview)

@@ -8,6 +8,7 @@
 #include "dbf/workspace/workspace.h"
 #include "documents/document_amounts.h"
 #include "documents/document_folder.h"
+#include "documents/rows_by_document.h"
 #include "sales/orders/order_kind.h"
 
 namespace bora::documents {
@@ -74,6 +75,52 @@ TEST_F(DocumentAmounts, RowAmountsAtTheRowsOrTheDocumentsRate)
     const RowAmounts atRow = rowAmounts(area, 22);
     EXPECT_DOUBLE_EQ(atRow.rate, 4.0);
     EXPECT_DOUBLE_EQ(atRow.vat, 1.08);
+}
+
+// A print of many documents sums each one from the rows read in one pass: the same figures, bit
+// for bit, as the document's own handle gives (rows of a document scattered among the others'
+// and added in an order where floating point sums differ, a deleted row, a document without rows).
+TEST_F(DocumentAmounts, OnePassOverTheRowsGivesEachDocumentsOwnTotals)
+{
+    put(data::tables::ORDICLI, {{{"NUMERO", Value(1)}, {"ALIQIVA", Value(22.0)}},
+                                {{"NUMERO", Value(2)}, {"ALIQIVA", Value(10.0)}},
+                                {{"NUMERO", Value(3)}, {"ALIQIVA", Value(4.0)}}});
+    put(data::tables::ORDICLID, {row("         1", 1, 0.10, 0, 0), row("         2", 3, 10.00, 10, 0),
+                                 row("         1", 1, 0.20, 0, 4), row("         2", 1, 99.99, 0, 22),
+                                 row("         1", 1, 0.30, 0, 0), row("         2", 7, 1.00, 0, 0)});
+    openTable(data::tables::ORDICLID);
+    auto& rowsArea = data::workspace().currentArea();
+    rowsArea.goTo(6);  // deleted: in neither sum
+    ASSERT_TRUE(rowsArea.lockRecord());
+    rowsArea.deleteRecord();
+    rowsArea.commit();
+    rowsArea.unlockAll();
+    openTable(data::tables::ORDICLI);
+
+    const RowsByDocument pass(sales::orders::kOrders);
+    auto& header = data::workspace().currentArea();
+    int documents = 0;
+    for (header.goTop(); !header.eof(); header.skip(1), ++documents) {
+        const std::string code = header.fieldValue("CODICE").text();
+        const common::DocumentTotals own = documentTotals(sales::orders::kOrders, code);
+        const common::DocumentTotals read = pass.totals(code, header.fieldValue("ALIQIVA").number());
+        EXPECT_EQ(read.taxable, own.taxable) << code;
+        EXPECT_EQ(read.vat, own.vat) << code;
+        EXPECT_EQ(read.total, own.total) << code;
+    }
+    EXPECT_EQ(documents, 3);
+    EXPECT_EQ(pass.totals("         2", 10).taxable, 27.0 + 99.99);
+    EXPECT_EQ(pass.totals("         3", 4).total, 0.0);
+    // 0.1 + 0.2 + 0.3 in record order, as the index gives them: not 0.6.
+    EXPECT_EQ(pass.totals("         1", 22).taxable, (0.1 + 0.2) + 0.3);
+}
+
+TEST_F(DocumentAmounts, OnePassIsChosenWhenItReadsLessThanAHandlePerDocument)
+{
+    std::vector<Record> rows(RowsByDocument::kRowsPerHandle * 2, row("         1", 1, 1, 0, 0));
+    put(data::tables::ORDICLID, rows);
+    EXPECT_FALSE(RowsByDocument::cheaperFor(sales::orders::kOrders, 1));
+    EXPECT_TRUE(RowsByDocument::cheaperFor(sales::orders::kOrders, 2));
 }
 
 } // namespace

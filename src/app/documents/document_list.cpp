@@ -15,9 +15,12 @@
 #include "documents/document_amounts.h"
 #include "documents/document_deletion.h"
 #include "documents/numbering.h"
+#include "documents/rows_by_document.h"
+#include "kit/browse/record_positions.h"
 
 #include <cctype>
 #include <memory>
+#include <optional>
 
 namespace bora::app {
 namespace {
@@ -77,15 +80,39 @@ std::vector<kit::BrowseColumn> listColumns(const documents::DocumentKind& kind)
     };
 }
 
-std::vector<PrintColumn> printColumns(const documents::DocumentKind& kind)
+// The totals of the printed documents. A print of many documents reads the whole row table
+// once; a print of a few (a search) reads each one's rows through a handle of its own. Either
+// way every document is summed afresh from its rows, once, for its three amounts and the sums.
+class PrintedTotals {
+public:
+    PrintedTotals(const documents::DocumentKind& kind, std::uint64_t documents) : m_kind(kind)
+    {
+        if (documents::RowsByDocument::cheaperFor(kind, documents))
+            m_rows.emplace(kind);
+    }
+
+    const common::DocumentTotals& of(WorkArea& header)
+    {
+        if (header.recno() == m_recno && m_recno != 0)
+            return m_totals;
+        const std::string code = textOf(header.fieldValue(fields::CODICE));
+        m_totals = m_rows ? m_rows->totals(code, common::lookup::numberOf(header.fieldValue(fields::ALIQIVA)))
+                          : documents::documentTotals(m_kind, code);
+        m_recno = header.recno();
+        return m_totals;
+    }
+
+private:
+    const documents::DocumentKind& m_kind;
+    std::optional<documents::RowsByDocument> m_rows;
+    std::uint32_t m_recno = 0;
+    common::DocumentTotals m_totals;
+};
+
+std::vector<PrintColumn> printColumns(const std::shared_ptr<PrintedTotals>& printed)
 {
-    // One sum per printed document, shared by its three amounts and the closing line's sums.
-    auto line = std::make_shared<LineTotals>();
-    auto amount = [&kind, line](double common::DocumentTotals::*which) {
-        return [&kind, line, which] {
-            WorkArea& area = data::workspace().currentArea();
-            return bora::Value(sameLine(kind, *line, area).*which);
-        };
+    auto amount = [printed](double common::DocumentTotals::*which) {
+        return [printed, which] { return bora::Value(printed->of(data::workspace().currentArea()).*which); };
     };
     constexpr std::string_view picture = "@E 99,999,999.99";
     return {
@@ -213,7 +240,9 @@ bool DocumentWindows::search(QWidget* parent) const
 void DocumentWindows::print(bool preview) const
 {
     // Columns of their own for each print: the sums start from nothing.
-    const std::vector<PrintColumn> columns = printColumns(m_spec.kind);
+    WorkArea& header = data::workspace().currentArea();
+    const std::vector<PrintColumn> columns =
+        printColumns(std::make_shared<PrintedTotals>(m_spec.kind, kit::visibleCount(header)));
     printList({.document = m_spec.printDocument, .header = m_spec.printHeading, .columns = columns,
                .totalsLabel = "TOTALI"},
               preview);

@@ -364,6 +364,36 @@ std::optional<KeyEntry> CdxIndex::next(const KeyEntry& at)
     return checkSide(found, at.key, at.recno, 1, m_path);
 }
 
+std::vector<KeyEntry> CdxIndex::nextEntries(const KeyEntry& at, std::size_t count)
+{
+    Session session(*this, false);
+    std::vector<KeyEntry> entries;
+    entries.reserve(count);
+    Path path = descend(at.key, at.recno);
+    std::shared_ptr<const Node> leaf = path.back().node;
+    std::size_t i = path.back().index;
+    if (i < leaf->entries.size() && leaf->entries[i].recno == at.recno && leaf->entries[i].key == at.key)
+        ++i;
+    const KeyEntry* before = &at;
+    for (std::uint64_t hops = 0; entries.size() < count;) {
+        if (i == leaf->entries.size()) {
+            if (++hops > m_fileSize / kPageSize)
+                throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+            leaf = sibling(*leaf, true);
+            if (!leaf)
+                break;
+            i = 0;
+            continue;
+        }
+        const Entry& e = leaf->entries[i++];
+        if (compareEntry(e.key, e.recno, before->key, before->recno) <= 0)
+            throwCorrupt(m_path, leaf->offset, "index entries run backwards near record " + std::to_string(e.recno));
+        entries.push_back(KeyEntry{e.key, e.recno});
+        before = &entries.back();
+    }
+    return entries;
+}
+
 std::optional<KeyEntry> CdxIndex::prev(const KeyEntry& at)
 {
     Session session(*this, false);

@@ -76,6 +76,9 @@ public:
     // The entry after / before `at`; `at` need not be in the tag any more.
     [[nodiscard]] std::optional<KeyEntry> next(const KeyEntry& at);
     [[nodiscard]] std::optional<KeyEntry> prev(const KeyEntry& at);
+    // Up to count entries after `at`, as next would give them one after the other, read as one
+    // state of the tag (one lock): fewer at the end of the tag.
+    [[nodiscard]] std::vector<KeyEntry> nextEntries(const KeyEntry& at, std::size_t count);
     // The first entry whose key, compared over the length of `prefix`, is >= prefix.
     [[nodiscard]] std::optional<KeyEntry> firstAtLeast(std::string_view prefix);
     // The last entry whose key, compared over the length of `prefix`, is <= prefix.

@@ -203,6 +203,24 @@ std::uint32_t OrderSet::nextRecord(std::uint32_t recno)
     return o.afterTop(*e) ? e->recno : firstRecord();
 }
 
+std::vector<std::uint32_t> OrderSet::nextRecords(std::uint32_t recno, std::size_t count)
+{
+    Order& o = active();
+    std::vector<std::uint32_t> records;
+    for (const KeyEntry& e : o.index().nextEntries(entryOf(recno), count)) {
+        if (!o.beforeBottom(e))
+            break;
+        if (!o.afterTop(e)) {
+            // From before the scope: into it from its first record, as nextRecord does.
+            if (records.empty())
+                records.push_back(firstRecord());
+            break;
+        }
+        records.push_back(e.recno);
+    }
+    return records;
+}
+
 std::uint32_t OrderSet::previousRecord(std::uint32_t recno)
 {
     Order& o = active();

@@ -76,6 +76,7 @@ public:
     std::uint32_t firstRecord() override;
     std::uint32_t lastRecord() override;
     std::uint32_t nextRecord(std::uint32_t recno) override;
+    std::vector<std::uint32_t> nextRecords(std::uint32_t recno, std::size_t count) override;
     std::uint32_t previousRecord(std::uint32_t recno) override;
 
     // RecordObserver.

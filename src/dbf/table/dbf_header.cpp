@@ -112,7 +112,9 @@ std::optional<int> DbfHeader::fieldIndex(std::string_view name) const
         const std::string& have = fields[i].name;
         if (have.size() == name.size()
             && std::equal(have.begin(), have.end(), name.begin(), [](char a, char b) {
-                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                   // Field names are ASCII: folded here without the locale's case tables.
+                   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+                   return upper(a) == upper(b);
                }))
             return static_cast<int>(i);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <string_view>
 
 namespace bora::dbf::workspace {
@@ -37,6 +38,16 @@ public:
     virtual std::uint32_t lastRecord() = 0;
     virtual std::uint32_t nextRecord(std::uint32_t recno) = 0;
     virtual std::uint32_t previousRecord(std::uint32_t recno) = 0;
+    // Up to count records that follow recno, as nextRecord would give them one after the other;
+    // fewer at the end. An order that can read them as one state at once (an index under one
+    // lock) does so: what a forward pass takes in batches.
+    virtual std::vector<std::uint32_t> nextRecords(std::uint32_t recno, std::size_t count)
+    {
+        std::vector<std::uint32_t> records;
+        while (records.size() < count && (recno = nextRecord(recno)) != 0)
+            records.push_back(recno);
+        return records;
+    }
 };
 
 // What an index layer attaches to a work area (WorkArea::attach): owned by the area, so that

@@ -104,6 +104,16 @@ bool WorkArea::hasRecord(std::uint32_t recno)
 
 std::uint32_t WorkArea::nextRecord(std::uint32_t recno)
 {
+    if (m_order && m_forwardPass) {
+        constexpr std::size_t kBatch = 128;
+        if (m_aheadNext == 0 || m_aheadNext >= m_ahead.size() || m_ahead[m_aheadNext - 1] != recno) {
+            m_ahead = m_order->nextRecords(recno, kBatch);
+            m_aheadNext = 0;
+            if (m_ahead.empty())
+                return 0;
+        }
+        return m_ahead[m_aheadNext++];
+    }
     if (m_order)
         return m_order->nextRecord(recno);
     return hasRecord(recno + 1) ? recno + 1 : 0;
@@ -284,9 +294,25 @@ void WorkArea::commit()
     writeBuffer();
 }
 
+void WorkArea::beginForwardPass()
+{
+    m_forwardPass = true;
+    m_ahead.clear();
+    m_aheadNext = 0;
+}
+
+void WorkArea::endForwardPass()
+{
+    m_forwardPass = false;
+    m_ahead.clear();
+    m_aheadNext = 0;
+}
+
 // The one place where an existing record is written.
 void WorkArea::writeBuffer()
 {
+    m_ahead.clear();
+    m_aheadNext = 0;
     const RecordChange change{m_recno, false, m_original, m_buffer.bytes()};
     if (m_observer)
         m_observer->beforeWrite(*this, change);
@@ -300,6 +326,8 @@ void WorkArea::writeBuffer()
 void WorkArea::append()
 {
     commit();
+    m_ahead.clear();
+    m_aheadNext = 0;
     if (m_table->isReadOnly())
         throwOsError(gencode::kWrite, EACCES, m_table->path(), "append");
     const bool needLocks = m_table->isShared() && !m_fileLocked;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace bora::dbf::workspace {
@@ -97,6 +98,15 @@ public:
     // Removes the deleted records (exclusive use) and goes to the top.
     void pack();
 
+    // A forward pass (a report over the whole order): while one is open, skip(1) takes the
+    // records that follow from batches the order reads at once (an index: under one lock)
+    // instead of asking the order at every step. A record another station adds or moves
+    // meanwhile is met or missed as the batch read before it saw the order, as by any pass over
+    // a table that others change; every record is still read afresh when it is reached. A write
+    // of this area drops the batch.
+    void beginForwardPass();
+    void endForwardPass();
+
     void setObserver(RecordObserver* observer) { m_observer = observer; }
     void setOrder(NavigationOrder* order) { m_order = order; }
     NavigationOrder* order() const { return m_order; }
@@ -137,6 +147,10 @@ private:
     std::uint32_t m_knownCount = 0;  // a record count seen before: a lower bound
     bool m_bof = true;
     bool m_eof = true;
+    // The forward pass: records that follow m_ahead[m_aheadNext - 1] in the order.
+    bool m_forwardPass = false;
+    std::vector<std::uint32_t> m_ahead;
+    std::size_t m_aheadNext = 0;
     bool m_dirty = false;
     bool m_fileLocked = false;
     std::set<std::uint32_t> m_lockedRecords;
@@ -157,6 +171,18 @@ public:
 private:
     WorkArea& m_area;
     NavigationOrder* m_previous;
+};
+
+// A forward pass of an area open while alive.
+class ForwardPass {
+public:
+    explicit ForwardPass(WorkArea& area) : m_area(area) { m_area.beginForwardPass(); }
+    ~ForwardPass() { m_area.endForwardPass(); }
+    ForwardPass(const ForwardPass&) = delete;
+    ForwardPass& operator=(const ForwardPass&) = delete;
+
+private:
+    WorkArea& m_area;
 };
 
 } // namespace bora::dbf::workspace

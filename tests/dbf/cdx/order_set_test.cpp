@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <optional>
 #include <random>
 
 namespace bora::dbf::cdx {
@@ -211,6 +214,54 @@ TEST(OrderSet, GoesToKeyPositionsFromEitherEnd)
         if (c.index < kCount) {
             EXPECT_EQ(area.recno(), inOrder[c.index]);
         }
+    }
+}
+
+// A forward pass takes the records of the order in batches read at once: it meets the records a
+// step-by-step walk meets, over many batches, inside a scope, past hidden deleted records, and
+// after a key change of its own that moves the current record.
+TEST(OrderSet, ForwardPassWalksAsStepByStepSkipping)
+{
+    constexpr int kCount = 1000;
+    std::vector<Row> rows;
+    for (int n = 0; n < kCount; ++n)
+        rows.push_back({"x", 2017 + (n * 7919 % kCount) / 500, 1, 1, n * 7919 % kCount % 500});
+    const auto walkAll = [&](bool inPass, bool scoped) {
+        TempDir dir;
+        Workspace ws;
+        workspace::setDeletedHidden(true);
+        WorkArea& area = makeTable(ws, dir, rows);
+        OrderSet orders(ws, area);
+        orders.create(dir.file("DOCNUM.NTX"), kYearNumber);
+        for (std::uint32_t recno : {5u, 6u, 7u, 400u, 999u}) {
+            area.goTo(recno);
+            EXPECT_TRUE(area.lockRecord());
+            area.deleteRecord();
+            area.unlockAll();
+        }
+        if (scoped)
+            orders.setScope(Value("2018"), Value("2018"));
+        std::optional<workspace::ForwardPass> pass;
+        if (inPass)
+            pass.emplace(area);
+        std::vector<std::uint32_t> met;
+        for (area.goTop(); !area.eof(); area.skip(1)) {
+            met.push_back(area.recno());
+            if (met.size() == 300) {  // moves further on in its year: the walk goes on from there
+                EXPECT_TRUE(area.lockRecord());
+                area.putField("NUMERO", Value(450));
+                area.unlockAll();
+            }
+        }
+        workspace::setDeletedHidden(false);
+        return met;
+    };
+    for (bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "scoped to 2018" : "whole order");
+        const std::vector<std::uint32_t> stepByStep = walkAll(false, scoped);
+        EXPECT_GT(stepByStep.size(), 300u);
+        EXPECT_EQ(std::count(stepByStep.begin(), stepByStep.end(), 400u), 0);
+        EXPECT_EQ(walkAll(true, scoped), stepByStep);
     }
 }
 
