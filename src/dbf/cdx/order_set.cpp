@@ -134,6 +134,7 @@ int OrderSet::createView(const std::string& path, const std::string& keyExpr, co
 void OrderSet::remove(int number)
 {
     (void)order(number);
+    m_batchOrder = nullptr;
     m_orders.erase(m_orders.begin() + (number - 1));
     if (m_controlling == number)
         setControlling(0);
@@ -143,6 +144,7 @@ void OrderSet::remove(int number)
 
 void OrderSet::clear()
 {
+    m_batchOrder = nullptr;
     setControlling(0);
     m_orders.clear();
 }
@@ -184,18 +186,26 @@ KeyEntry OrderSet::entryOf(std::uint32_t recno)
 
 std::uint32_t OrderSet::firstRecord()
 {
-    const auto e = active().firstInScope();
-    return e ? e->recno : 0;
+    Order& o = active();
+    const auto e = o.firstInScope();
+    if (!e)
+        return 0;
+    // A forward pass from the top goes on from this entry, even if the record moves meanwhile.
+    m_batchOrder = &o;
+    m_batchEnd = *e;
+    return e->recno;
 }
 
 std::uint32_t OrderSet::lastRecord()
 {
+    m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
     const auto e = active().lastInScope();
     return e ? e->recno : 0;
 }
 
 std::uint32_t OrderSet::nextRecord(std::uint32_t recno)
 {
+    m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
     Order& o = active();
     const auto e = o.index().next(entryOf(recno));
     if (!e || !o.beforeBottom(*e))
@@ -206,8 +216,10 @@ std::uint32_t OrderSet::nextRecord(std::uint32_t recno)
 std::vector<std::uint32_t> OrderSet::nextRecords(std::uint32_t recno, std::size_t count)
 {
     Order& o = active();
+    const KeyEntry from = m_batchOrder == &o && m_batchEnd.recno == recno ? m_batchEnd : entryOf(recno);
+    m_batchOrder = nullptr;
     std::vector<std::uint32_t> records;
-    for (const KeyEntry& e : o.index().nextEntries(entryOf(recno), count)) {
+    for (const KeyEntry& e : o.index().nextEntries(from, count)) {
         if (!o.beforeBottom(e))
             break;
         if (!o.afterTop(e)) {
@@ -217,12 +229,15 @@ std::vector<std::uint32_t> OrderSet::nextRecords(std::uint32_t recno, std::size_
             break;
         }
         records.push_back(e.recno);
+        m_batchOrder = &o;
+        m_batchEnd = e;
     }
     return records;
 }
 
 std::uint32_t OrderSet::previousRecord(std::uint32_t recno)
 {
+    m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
     Order& o = active();
     const auto e = o.index().prev(entryOf(recno));
     if (!e || !o.afterTop(*e))
@@ -313,6 +328,7 @@ void OrderSet::followInView(CdxIndex& view, const std::string& before, const std
 
 void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
+    m_batchOrder = nullptr;
     m_pending.assign(m_orders.size(), Pending{});
     for (std::size_t i = 0; i < m_orders.size(); ++i) {
         Order& o = *m_orders[i];

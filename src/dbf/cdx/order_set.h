@@ -105,6 +105,11 @@ private:
     std::vector<std::unique_ptr<Order>> m_orders;
     int m_controlling = 0;
     std::vector<Pending> m_pending;
+    // The last entry nextRecords gave, and the order it belongs to: the next batch goes on from
+    // this place in the key sequence, whatever another station did to that record meanwhile.
+    // Forgotten when this set writes a record or its orders change.
+    const Order* m_batchOrder = nullptr;
+    KeyEntry m_batchEnd;
     bool m_ownedByArea = false;
     workspace::RecordObserver* m_previousObserver;  // what a free-standing set hands back
     workspace::NavigationOrder* m_previousOrder;

@@ -100,10 +100,11 @@ public:
 
     // A forward pass (a report over the whole order): while one is open, skip(1) takes the
     // records that follow from batches the order reads at once (an index: under one lock)
-    // instead of asking the order at every step. A record another station adds or moves
-    // meanwhile is met or missed as the batch read before it saw the order, as by any pass over
-    // a table that others change; every record is still read afresh when it is reached. A write
-    // of this area drops the batch.
+    // instead of asking the order at every step, and each batch goes on from where the last one
+    // ended in the order. A record whose key stands still is met once; one that another station
+    // adds or moves meanwhile is met or not as the batches saw the order, as by any pass over a
+    // table that others change. Every record is still read afresh when it is reached. A write of
+    // this area drops the batch.
     void beginForwardPass();
     void endForwardPass();
 

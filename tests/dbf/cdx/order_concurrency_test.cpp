@@ -214,6 +214,67 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
     EXPECT_EQ(orders.keyCount(), std::uint64_t{kPerWriter});
 }
 
+// A forward pass (a report over the order) reads the order in batches while other stations
+// append: every record that stood before the pass is met once, wherever the appends land and
+// however their commits move their keys between two batches.
+TEST(OrderSetProcesses, ForwardPassMeetsEveryStandingRecordOnceWhileOthersAppend)
+{
+    TempDir dir;
+    const Files f{dir.file("PASS.DBF"), dir.file("PASSNAME.NTX"), dir.file("PASSNUM.NTX")};
+    std::uint32_t standing = 0;
+    {
+        Workspace ws;
+        ws.createTable(f.table, {{"CLIENTE", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"NUMERO", 'N', 5, 0}});
+        WorkArea& area = ws.open(f.table, {.shared = false});
+        OrderSet orders(ws, area);
+        orders.create(f.byName, "UPPER( FIELD -> cliente )");
+        orders.create(f.byNumber, "STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )");
+        // Right after each name a writer will append: the appends land between standing records.
+        for (int w = 0; w < kWriters; ++w)
+            for (int i = 0; i < kPerWriter; ++i, ++standing) {
+                area.append();
+                area.putField("CLIENTE", Value(nameOf(w, i) + "S"));
+                area.commit();
+            }
+    }
+    std::vector<pid_t> pids;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 3;
+            try {
+                status = writer(f, w);
+            } catch (...) {
+            }
+            _exit(status);
+        }
+        pids.push_back(pid);
+    }
+
+    Workspace ws;
+    WorkArea& area = ws.open(f.table, {.shared = true});
+    OrderSet orders(ws, area);
+    openOrders(orders, f);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int passes = 0;
+    for (bool writing = true; writing && std::chrono::steady_clock::now() < deadline; ++passes) {
+        writing = orders.keyCount() < standing + kWriters * kPerWriter;
+        std::vector<int> met(standing + 1, 0);
+        {
+            workspace::ForwardPass pass(area);
+            for (area.goTop(); !area.eof(); area.skip())
+                if (area.recno() <= standing)
+                    ++met[area.recno()];
+        }
+        for (std::uint32_t recno = 1; recno <= standing; ++recno)
+            ASSERT_EQ(met[recno], 1) << "record " << recno << " in pass " << passes;
+    }
+    for (pid_t pid : pids)
+        EXPECT_EQ(reap(pid), 0);
+    EXPECT_GT(passes, 1);
+}
+
 // Another station's append enters the order under a blank key, and its commit moves the key to
 // the record's value, here past the last key. The count is of one state of the order, however
 // such commits fall between the index reads it makes: one lands before each index lock taken.
