@@ -31,22 +31,6 @@ using dbf::workspace::WorkArea;
 using common::lookup::textOf;
 using common::lookup::trimRight;
 
-// The totals of the document last summed, so that the amounts of one printed document come from
-// one sum of its rows.
-struct LineTotals {
-    std::uint32_t recno = 0;
-    common::DocumentTotals totals;
-};
-
-common::DocumentTotals sameLine(const documents::DocumentKind& kind, LineTotals& line, WorkArea& area)
-{
-    if (line.recno != area.recno() || line.recno == 0) {
-        line.recno = area.recno();
-        line.totals = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
-    }
-    return line.totals;
-}
-
 kit::BrowseCell numberCell(WorkArea& area)
 {
     return {common::NSTR(area.fieldValue(fields::NUMERO))};
