@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -152,22 +153,27 @@ int writer(const Files& f, int w)
     return 0;
 }
 
-TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
+// The shared table with its two indexes; fill writes records before any station opens it.
+void createTable(const Files& f, const std::function<void(WorkArea&)>& fill = {})
 {
-    TempDir dir;
-    const Files f{dir.file("SHARED.DBF"), dir.file("SHNAME.NTX"), dir.file("SHNUM.NTX")};
-    {
-        Workspace ws;
-        ws.createTable(f.table, {{"CLIENTE", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"NUMERO", 'N', 5, 0}});
-        WorkArea& area = ws.open(f.table, {.shared = false});
-        OrderSet orders(ws, area);
-        orders.create(f.byName, "UPPER( FIELD -> cliente )");
-        orders.create(f.byNumber, "STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )");
-    }
+    Workspace ws;
+    ws.createTable(f.table, {{"CLIENTE", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"NUMERO", 'N', 5, 0}});
+    WorkArea& area = ws.open(f.table, {.shared = false});
+    OrderSet orders(ws, area);
+    orders.create(f.byName, "UPPER( FIELD -> cliente )");
+    orders.create(f.byNumber, "STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )");
+    if (fill)
+        fill(area);
+}
+
+// Starts the writing stations, one process each.
+std::vector<pid_t> startWriters(const Files& f)
+{
     std::vector<pid_t> pids;
     for (int w = 0; w < kWriters; ++w) {
         const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
+        if (pid < 0)
+            throw std::runtime_error("fork failed");
         if (pid == 0) {
             int status = 3;
             try {
@@ -178,6 +184,15 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
         }
         pids.push_back(pid);
     }
+    return pids;
+}
+
+TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
+{
+    TempDir dir;
+    const Files f{dir.file("SHARED.DBF"), dir.file("SHNAME.NTX"), dir.file("SHNUM.NTX")};
+    createTable(f);
+    const std::vector<pid_t> pids = startWriters(f);
 
     Workspace ws;
     WorkArea& area = ws.open(f.table, {.shared = true});
@@ -222,35 +237,16 @@ TEST(OrderSetProcesses, ForwardPassMeetsEveryStandingRecordOnceWhileOthersAppend
     TempDir dir;
     const Files f{dir.file("PASS.DBF"), dir.file("PASSNAME.NTX"), dir.file("PASSNUM.NTX")};
     std::uint32_t standing = 0;
-    {
-        Workspace ws;
-        ws.createTable(f.table, {{"CLIENTE", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"NUMERO", 'N', 5, 0}});
-        WorkArea& area = ws.open(f.table, {.shared = false});
-        OrderSet orders(ws, area);
-        orders.create(f.byName, "UPPER( FIELD -> cliente )");
-        orders.create(f.byNumber, "STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )");
-        // Right after each name a writer will append: the appends land between standing records.
+    // Right after each name a writer will append: the appends land between standing records.
+    createTable(f, [&](WorkArea& area) {
         for (int w = 0; w < kWriters; ++w)
             for (int i = 0; i < kPerWriter; ++i, ++standing) {
                 area.append();
                 area.putField("CLIENTE", Value(nameOf(w, i) + "S"));
                 area.commit();
             }
-    }
-    std::vector<pid_t> pids;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 3;
-            try {
-                status = writer(f, w);
-            } catch (...) {
-            }
-            _exit(status);
-        }
-        pids.push_back(pid);
-    }
+    });
+    const std::vector<pid_t> pids = startWriters(f);
 
     Workspace ws;
     WorkArea& area = ws.open(f.table, {.shared = true});
