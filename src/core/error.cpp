@@ -2,6 +2,7 @@
 #include "core/error.h"
 
 #include "core/call_site.h"
+#include "core/error_policy.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +14,14 @@ namespace {
 std::string summary(const ErrorInfo& info)
 {
     std::string text = info.subsystem.empty() ? "???" : info.subsystem;
-    text += "/" + std::to_string(info.subCode ? info.subCode : info.genCode);
+    return text + "/" + std::to_string(info.subCode ? info.subCode : info.genCode) + errorDetails(info);
+}
+
+} // namespace
+
+std::string errorDetails(const ErrorInfo& info)
+{
+    std::string text;
     if (!info.description.empty())
         text += "  " + info.description;
     if (!info.fileName.empty())
@@ -22,8 +30,6 @@ std::string summary(const ErrorInfo& info)
         text += ": " + info.operation;
     return text;
 }
-
-} // namespace
 
 int osCodeFromErrno(int err)
 {

@@ -65,12 +65,7 @@ std::string ERRORMESSAGE(const ErrorInfo& info, const std::source_location& wher
     std::string text = info.severity == bora::Severity::Warning ? "Warning " : "Error ";
     text += info.subsystem.empty() ? "???" : info.subsystem;
     text += info.subCode != 0 ? "/" + std::to_string(info.subCode) : "/???";
-    if (!info.description.empty())
-        text += "  " + info.description;
-    if (!info.fileName.empty())
-        text += ": " + info.fileName;
-    else if (!info.operation.empty())
-        text += ": " + info.operation;
+    text += errorDetails(info);
     text += ";Function: " + routineName(where.function_name());
     text += "  Line: " + std::to_string(where.line());
     return text;

@@ -23,6 +23,10 @@ struct ErrorDecision {
     std::string message;  // ANSI text with ";" line breaks; empty for the silent outcomes
 };
 
+// The tail of the first part of an error's texts (the exception's own and ERRORMESSAGE):
+// "  description" when there is one, then ": file name", or ": operation" when there is no file.
+std::string errorDetails(const ErrorInfo& info);
+
 // Applies the handler's table in order; the first row that matches decides. The file name of
 // the error is shown in upper case. technicalMessage is the text of ERRORMESSAGE for the error,
 // used by rows 10 and 14.
