@@ -6,7 +6,6 @@
 #include "app/dialog/conventions.h"
 #include "app/errors/error_handler.h"
 #include "data/access/current_workspace.h"
-#include "data/access/drive_checks.h"
 #include "data/access/opened_tables.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema.h"
@@ -53,25 +52,6 @@ bool editSettings(Settings& settings, QWidget* parent)
     return result != 0 && result != 2;
 }
 
-// Writes the settings into the first record, or into a new one when there is none: the write
-// protocol without the drive checks, which the caller has made.
-void store(WorkArea& area, const Settings& settings)
-{
-    area.goTop();
-    if (area.eof()) {
-        data::DBAPP();
-    } else {
-        data::DBLOCK(true);
-        if (area.deleted())
-            area.recall();
-    }
-    area.putField(fields::MITTENTE, bora::Value(settings.sender));
-    area.putField(fields::ALIQIVA, bora::Value(settings.rate));
-    area.commit();
-    area.skip(0);
-    area.unlockAll();
-}
-
 void editParameters(QWidget* parent)
 {
     dbf::workspace::AreaGuard guard(data::workspace());
@@ -87,12 +67,16 @@ void editParameters(QWidget* parent)
     for (;;) {
         if (!editSettings(settings, parent))
             return;
-        const std::string drive = data::currentDrive();
-        if (data::ISPROTECTED(drive) || data::ISFULL(drive))
-            continue;
+        // The settings go into the first record, or into a new one (without a code) when there is
+        // none, through the editors' write protocol; a failed drive check shows the dialog again.
         data::workspace().select(area.number());
-        store(area, settings);
-        return;
+        area.goTop();
+        const auto assign = [&settings](WorkArea& record) {
+            record.putField(fields::MITTENTE, bora::Value(settings.sender));
+            record.putField(fields::ALIQIVA, bora::Value(settings.rate));
+        };
+        if (data::saveRecord(area.eof(), assign, false))
+            return;
     }
 }
 
