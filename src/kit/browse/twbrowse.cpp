@@ -37,6 +37,9 @@ TWBrowse::TWBrowse(QTableView& view, dbf::workspace::WorkArea& area, std::span<c
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.setWordWrap(false);
     view.verticalHeader()->hide();
+    // Qt draws the titles of selected columns in bold; with whole rows selected that is every
+    // title, so the titles would change typeface as soon as a row is selected or none is shown.
+    view.horizontalHeader()->setHighlightSections(false);
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fitRowsToFont(view);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -190,6 +190,20 @@ TEST(TWBrowse, TextCellsLookAsTheStyleDrawsThem)
     grid.view.setItemDelegate(ours);
 }
 
+// The column titles look the same whether a row is selected or the grid shows nothing: a search
+// that finds nothing must not change the titles' typeface.
+TEST(TWBrowse, ColumnTitlesKeepTheirLookWithOrWithoutASelectedRow)
+{
+    Grid grid(5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+    grid.view.selectRow(2);
+    ASSERT_TRUE(grid.view.selectionModel()->hasSelection());
+    const QImage selected = grid.view.horizontalHeader()->grab().toImage();
+    grid.view.clearSelection();
+    ASSERT_FALSE(grid.view.selectionModel()->hasSelection());
+    EXPECT_TRUE(selected == grid.view.horizontalHeader()->grab().toImage());
+}
+
 TEST(TWBrowse, ClicksKeysBackspaceAndTheRecordPointer)
 {
     Grid grid(150);
