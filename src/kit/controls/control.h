@@ -123,6 +123,7 @@ private:
     void storeShown(bool complete);
     void clearValue();
     bool refusesKey(const QKeyEvent& event) const;
+    void caretToEndOfEntry();
     bool pasteThroughPicture();
     void applyEntryMask();
     QString editingText() const;

@@ -271,6 +271,20 @@ bool Control::refusesKey(const QKeyEvent& event) const
     return refusesTyped(*edit, picture, event.text().front());
 }
 
+// A click lands the caret where the mouse was; in the blanks of a mask (all of an empty postcode
+// or date) typing there would find no free position, so the caret goes back to the end of what
+// was entered. A click inside the entry or a selection keeps its place.
+void Control::caretToEndOfEntry()
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_widget);
+    if (!edit || edit->inputMask().isEmpty() || edit->isReadOnly() || edit->hasSelectedText())
+        return;
+    static const common::Picture datePicture = common::Picture::parse(kDatePicture);
+    const int end = endOfEntry(*edit, value().isDate() ? datePicture : m_picture);
+    if (edit->cursorPosition() > end)
+        edit->setCursorPosition(end);
+}
+
 // Pasting into a field with a picture keeps the pasted characters in their order and drops those
 // the picture refuses, as if they had been typed one by one; other fields paste as Qt does.
 bool Control::pasteThroughPicture()
@@ -343,6 +357,9 @@ bool Control::filterEvent(QEvent& e)
         }
         return refusesKey(*static_cast<QKeyEvent*>(event));
     }
+    case QEvent::MouseButtonRelease:
+        caretToEndOfEntry();
+        return false;
     case QEvent::ContextMenu:
         return showEntryMenu(static_cast<QContextMenuEvent&>(e));
     case QEvent::FocusIn:

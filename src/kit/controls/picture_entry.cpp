@@ -73,6 +73,15 @@ bool refusesTyped(const QLineEdit& edit, const common::Picture& picture, QChar t
     return pos >= length || !picture.acceptTyped(pos, char(typed.unicode()));
 }
 
+int endOfEntry(const QLineEdit& edit, const common::Picture& picture)
+{
+    const QString shown = edit.displayText();
+    for (qsizetype pos = shown.size(); pos > 0; --pos)
+        if (shown[pos - 1] != QLatin1Char(' ') && picture.isEditable(std::size_t(pos - 1)))
+            return int(pos);
+    return 0;
+}
+
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const
 {
     input = input.toUpper();

@@ -21,6 +21,10 @@ QString textInputMask(const common::Picture& picture);
 // position that does, which the tax code, for one, must not allow).
 bool refusesTyped(const QLineEdit& edit, const common::Picture& picture, QChar typed);
 
+// Where typing goes on in a masked field: just after the last entered (not blank) character that
+// is not a literal, or at the first position when nothing was entered.
+int endOfEntry(const QLineEdit& edit, const common::Picture& picture);
+
 // The mask of date fields: "dd/mm/yyyy", shown as "  /  /    " when empty.
 inline constexpr char kDateInputMask[] = "00/00/0000; ";
 inline constexpr char kDatePicture[] = "99/99/9999";

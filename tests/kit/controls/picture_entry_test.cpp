@@ -92,6 +92,36 @@ TEST(Control, EntryPicturesAcceptOnlyTheirCharacters)
     }
 }
 
+// A click into the blank part of a masked field puts the caret after what was entered, so that
+// typing goes on from there: clicking into an empty postcode and typing fills it.
+TEST(Control, ClickIntoTheBlankPartOfAMaskedFieldTypesAfterTheEntry)
+{
+    struct ClickCase {
+        const char* name;
+        const char* picture;
+        Variable variable;
+        const char* keys;
+        QString typed;
+    };
+    const ClickCase cases[] = {
+        {"empty postcode", "99999", std::string(5, ' '), "20100", "20100"},
+        {"postcode begun", "99999", std::string("201  "), "00", "20100"},
+        {"empty province", "@! AA", std::string(2, ' '), "mi", "MI"},
+        {"empty date", "", bora::Date(), "10122025", "10/12/2025"},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PicturedField field(c.variable, c.picture);
+        field.edit->resize(200, field.edit->height());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field.window));
+        field.other->setFocus();
+        QTest::mouseClick(field.edit, Qt::LeftButton, {}, QPoint(field.edit->width() - 5, field.edit->height() / 2));
+        ASSERT_TRUE(field.edit->hasFocus());
+        QTest::keyClicks(field.edit, c.keys);
+        EXPECT_EQ(field.edit->displayText(), c.typed);
+    }
+}
+
 // What a paste leaves in a field with a picture: the pasted characters in their order, less those
 // the picture refuses.
 TEST(Control, PasteKeepsTheOrderAndDropsWhatThePictureRefuses)
