@@ -109,7 +109,13 @@ public:
     void endForwardPass();
 
     void setObserver(RecordObserver* observer) { m_observer = observer; }
-    void setOrder(NavigationOrder* order) { m_order = order; }
+    // A new order (or controlling order) drops the records a forward pass read ahead.
+    void setOrder(NavigationOrder* order)
+    {
+        m_order = order;
+        m_ahead.clear();
+        m_aheadNext = 0;
+    }
     NavigationOrder* order() const { return m_order; }
     RecordObserver* observer() const { return m_observer; }
 

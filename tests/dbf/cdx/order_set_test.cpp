@@ -218,8 +218,8 @@ TEST(OrderSet, GoesToKeyPositionsFromEitherEnd)
 }
 
 // A forward pass takes the records of the order in batches read at once: it meets the records a
-// step-by-step walk meets, over many batches, inside a scope, past hidden deleted records, and
-// after a key change of its own that moves the current record.
+// step-by-step walk meets, over many batches, inside a scope, past hidden deleted records, after
+// a key change of its own that moves the current record, and after a change of controlling order.
 TEST(OrderSet, ForwardPassWalksAsStepByStepSkipping)
 {
     constexpr int kCount = 1000;
@@ -233,6 +233,8 @@ TEST(OrderSet, ForwardPassWalksAsStepByStepSkipping)
         WorkArea& area = makeTable(ws, dir, rows);
         OrderSet orders(ws, area);
         orders.create(dir.file("DOCNUM.NTX"), kYearNumber);
+        orders.create(dir.file("DOCREC.NTX"), "STR( 9999 - RECNO() )");  // record order backwards
+        orders.setControlling(1);
         for (std::uint32_t recno : {5u, 6u, 7u, 400u, 999u}) {
             area.goTo(recno);
             EXPECT_TRUE(area.lockRecord());
@@ -252,6 +254,8 @@ TEST(OrderSet, ForwardPassWalksAsStepByStepSkipping)
                 area.putField("NUMERO", Value(450));
                 area.unlockAll();
             }
+            if (met.size() == 350)  // from here on backwards in record order
+                orders.setControlling(2);
         }
         workspace::setDeletedHidden(false);
         return met;
