@@ -23,6 +23,20 @@ QColor colorOf(int clr)
     return QColor(clr & 0xFF, (clr >> 8) & 0xFF, (clr >> 16) & 0xFF);
 }
 
+// The left edge of text textWidth wide aligned at x, within a band of that width when one is
+// given (without one, right and centre alignment are about x itself).
+double leftEdge(double x, std::optional<double> band, TextAlign how, double textWidth)
+{
+    const double room = band.value_or(0.0) - textWidth;
+    return how == TextAlign::Right ? x + room : how == TextAlign::Center ? x + room / 2 : x;
+}
+
+// What text said in a band may cover: the band and a little either side, one and a half lines high.
+QRectF bandClip(double x, double top, double band, double fontHeight)
+{
+    return QRectF(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * fontHeight));
+}
+
 } // namespace
 
 // A thin black line: a quarter of a point at the printer's resolution.
@@ -147,11 +161,7 @@ void TPrinter::sayAtPen(const std::string& text, const QFont& font, int clrText,
         return;
     const QString qtext = kit::toQt(text);
     const double width = textWidth(qtext, font) + (qtext.contains(u' ') ? m_justify : 0.0);
-    double left = m_pen.x();
-    if (m_align == TextAlign::Right)
-        left -= width;
-    else if (m_align == TextAlign::Center)
-        left -= width / 2;
+    const double left = leftEdge(m_pen.x(), std::nullopt, m_align, width);
     drawText(left, m_pen.y(), qtext, font, clrText, bkMode, nullptr);
     if (m_updatePen) {
         if (m_align == TextAlign::Left)
@@ -188,15 +198,9 @@ void TPrinter::Say(std::optional<double> row, std::optional<double> col, const s
     paint([top, x, width, how, qtext, font, colour, background](QPainter& painter) {
         const QFontMetricsF metrics(font);
         const double textW = metrics.horizontalAdvance(qtext);
-        const double band = width.value_or(0.0);
-        const double left = !width ? (how == TextAlign::Right    ? x - textW
-                                      : how == TextAlign::Center ? x - textW / 2
-                                                                 : x)
-                                   : (how == TextAlign::Right    ? x + band - textW
-                                      : how == TextAlign::Center ? x + (band - textW) / 2
-                                                                 : x);
+        const double left = leftEdge(x, width, how, textW);
         if (width)
-            painter.setClipRect(QRectF(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * metrics.height())));
+            painter.setClipRect(bandClip(x, top, *width, metrics.height()));
         if (background)
             painter.fillRect(QRectF(left, top, textW, metrics.height()), *background);
         painter.setFont(font);
@@ -209,18 +213,12 @@ void TPrinter::Say(std::optional<double> row, std::optional<double> col, const s
 void TPrinter::sayJustified(double top, double x, std::optional<double> width, TextAlign how, const QString& qtext,
                             const QFont& font, int clrText, int bkMode)
 {
-    const double textW = textWidth(qtext, font) + m_justify;
+    const double left = leftEdge(x, width, how, textWidth(qtext, font) + m_justify);
     if (!width) {
-        const double left = how == TextAlign::Right ? x - textW : how == TextAlign::Center ? x - textW / 2 : x;
         drawText(left, top, qtext, font, clrText, bkMode, nullptr);
         return;
     }
-    const double band = *width;
-    const double left = how == TextAlign::Right    ? x + band - textW
-                        : how == TextAlign::Center ? x + (band - textW) / 2
-                                                   : x;
-    const double fontHeight = QFontMetricsF(font, m_printer.get()).height();
-    const QRectF clip(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * fontHeight));
+    const QRectF clip = bandClip(x, top, *width, QFontMetricsF(font, m_printer.get()).height());
     drawText(left, top, qtext, font, clrText, bkMode, &clip);
 }
 

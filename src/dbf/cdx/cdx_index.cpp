@@ -309,17 +309,35 @@ std::shared_ptr<const Node> CdxIndex::sibling(const Node& leaf, bool right)
     return next;
 }
 
-std::optional<KeyEntry> CdxIndex::nextFrom(std::shared_ptr<const Node> leaf, std::size_t index)
+bool CdxIndex::reachEntry(std::shared_ptr<const Node>& leaf, std::size_t& index)
 {
     for (std::uint64_t steps = 0; steps <= m_fileSize / kPageSize; ++steps) {
         if (index < leaf->entries.size())
-            return KeyEntry{leaf->entries[index].key, leaf->entries[index].recno};
-        leaf = sibling(*leaf, true);
-        if (!leaf)
-            return std::nullopt;
+            return true;
+        auto right = sibling(*leaf, true);
+        if (!right)
+            return false;
+        leaf = std::move(right);
         index = 0;
     }
     throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
+}
+
+std::optional<KeyEntry> CdxIndex::nextFrom(std::shared_ptr<const Node> leaf, std::size_t index)
+{
+    if (!reachEntry(leaf, index))
+        return std::nullopt;
+    return KeyEntry{leaf->entries[index].key, leaf->entries[index].recno};
+}
+
+// The place of the first entry after `at` in the leaf a descent for `at` ended in.
+std::size_t CdxIndex::indexAfter(const Step& leafStep, const KeyEntry& at)
+{
+    const std::vector<Entry>& entries = leafStep.node->entries;
+    std::size_t i = leafStep.index;
+    if (i < entries.size() && entries[i].recno == at.recno && entries[i].key == at.key)
+        ++i;
+    return i;
 }
 
 std::optional<KeyEntry> CdxIndex::prevFrom(std::shared_ptr<const Node> leaf, std::size_t index)
@@ -355,10 +373,7 @@ std::optional<KeyEntry> CdxIndex::next(const KeyEntry& at)
     Session session(*this, false);
     Path path = descend(at.key, at.recno);
     const Step& s = path.back();
-    std::size_t i = s.index;
-    if (i < s.node->entries.size() && s.node->entries[i].recno == at.recno && s.node->entries[i].key == at.key)
-        ++i;
-    auto found = nextFrom(s.node, i);
+    auto found = nextFrom(s.node, indexAfter(s, at));
     if (found && *found == at)
         throwCorrupt(m_path, s.node->offset, "index leaf chain returns to record " + std::to_string(at.recno));
     return checkSide(found, at.key, at.recno, 1, m_path);
@@ -371,20 +386,9 @@ std::vector<KeyEntry> CdxIndex::nextEntries(const KeyEntry& at, std::size_t coun
     entries.reserve(count);
     Path path = descend(at.key, at.recno);
     std::shared_ptr<const Node> leaf = path.back().node;
-    std::size_t i = path.back().index;
-    if (i < leaf->entries.size() && leaf->entries[i].recno == at.recno && leaf->entries[i].key == at.key)
-        ++i;
+    std::size_t i = indexAfter(path.back(), at);
     const KeyEntry* before = &at;
-    for (std::uint64_t hops = 0; entries.size() < count;) {
-        if (i == leaf->entries.size()) {
-            if (++hops > m_fileSize / kPageSize)
-                throwCorrupt(m_path, leaf->offset, "index leaf chain loops through empty leaves");
-            leaf = sibling(*leaf, true);
-            if (!leaf)
-                break;
-            i = 0;
-            continue;
-        }
+    while (entries.size() < count && reachEntry(leaf, i)) {
         const Entry& e = leaf->entries[i++];
         if (compareEntry(e.key, e.recno, before->key, before->recno) <= 0)
             throwCorrupt(m_path, leaf->offset, "index entries run backwards near record " + std::to_string(e.recno));

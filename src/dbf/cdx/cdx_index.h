@@ -147,6 +147,10 @@ private:
     Path descend(std::string_view key, std::uint32_t recno);
     std::optional<KeyEntry> entryAt(const Step& leafStep);
     std::shared_ptr<const Node> sibling(const Node& leaf, bool right);
+    // Moves leaf and index on through the right siblings to the next entry there is; false past
+    // the last.
+    bool reachEntry(std::shared_ptr<const Node>& leaf, std::size_t& index);
+    static std::size_t indexAfter(const Step& leafStep, const KeyEntry& at);
     std::optional<KeyEntry> nextFrom(std::shared_ptr<const Node> leaf, std::size_t index);
     std::optional<KeyEntry> prevFrom(std::shared_ptr<const Node> leaf, std::size_t index);
 

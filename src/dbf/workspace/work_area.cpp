@@ -297,13 +297,17 @@ void WorkArea::commit()
 void WorkArea::beginForwardPass()
 {
     m_forwardPass = true;
-    m_ahead.clear();
-    m_aheadNext = 0;
+    dropReadAhead();
 }
 
 void WorkArea::endForwardPass()
 {
     m_forwardPass = false;
+    dropReadAhead();
+}
+
+void WorkArea::dropReadAhead()
+{
     m_ahead.clear();
     m_aheadNext = 0;
 }
@@ -311,8 +315,7 @@ void WorkArea::endForwardPass()
 // The one place where an existing record is written.
 void WorkArea::writeBuffer()
 {
-    m_ahead.clear();
-    m_aheadNext = 0;
+    dropReadAhead();
     const RecordChange change{m_recno, false, m_original, m_buffer.bytes()};
     if (m_observer)
         m_observer->beforeWrite(*this, change);
@@ -326,8 +329,7 @@ void WorkArea::writeBuffer()
 void WorkArea::append()
 {
     commit();
-    m_ahead.clear();
-    m_aheadNext = 0;
+    dropReadAhead();
     if (m_table->isReadOnly())
         throwOsError(gencode::kWrite, EACCES, m_table->path(), "append");
     const bool needLocks = m_table->isShared() && !m_fileLocked;

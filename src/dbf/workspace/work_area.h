@@ -113,8 +113,7 @@ public:
     void setOrder(NavigationOrder* order)
     {
         m_order = order;
-        m_ahead.clear();
-        m_aheadNext = 0;
+        dropReadAhead();
     }
     NavigationOrder* order() const { return m_order; }
     RecordObserver* observer() const { return m_observer; }
@@ -133,6 +132,7 @@ private:
     std::uint32_t firstRecord();
     std::uint32_t lastRecord();
     std::uint32_t nextRecord(std::uint32_t recno);
+    void dropReadAhead();
     std::uint32_t previousRecord(std::uint32_t recno);
     bool hasRecord(std::uint32_t recno);
     bool load(std::uint32_t recno);
