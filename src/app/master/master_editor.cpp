@@ -6,6 +6,7 @@
 #include "app/dialog/editor.h"
 #include "app/errors/error_handler.h"
 #include "core/ansi.h"
+#include "core/blanks.h"
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
 #include "data/access/orders.h"
@@ -33,8 +34,7 @@ std::vector<std::string_view> fieldNames(std::span<const EditorField> fields)
 std::string upper(std::string text)
 {
     dbf::expr::upperAnsiInPlace(text);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return std::string(bora::trimRight(text));
 }
 
 void fillChoices(kit::Control& control, const std::function<std::vector<std::string>()>& choices)

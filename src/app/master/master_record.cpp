@@ -2,6 +2,7 @@
 // Working copies typed by their fields.
 #include "app/master/master_record.h"
 
+#include "core/blanks.h"
 #include "core/error.h"
 #include "data/schema/schema.h"
 
@@ -101,9 +102,7 @@ std::string MasterRecord::trimmed(std::string_view field) const
     const bora::Value& value = copyOf(field).value;
     if (!value.isText())
         return {};
-    std::string text = value.text();
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return std::string(bora::trimRight(value.text()));
 }
 
 std::string MasterRecord::padded(std::string_view field) const

@@ -5,6 +5,7 @@
 #include "app/dialog/conventions.h"
 #include "app/errors/error_handler.h"
 #include "common/format/expression_text.h"
+#include "core/blanks.h"
 #include "data/views/views.h"
 #include "dbf/expr/text_case.h"
 #include "kit/dialogs/dialog.h"
@@ -81,8 +82,7 @@ std::string containsCondition(const bora::Value& given, std::string_view lowerFi
 {
     if (!given.isText())
         return {};
-    std::string text = given.text();
-    text.erase(text.find_last_not_of(' ') + 1);
+    const std::string text(bora::trimRight(given.text()));
     if (text.empty())
         return {};
     const bora::Value quoted = common::MKSTR(bora::Value(text));

@@ -2,6 +2,7 @@
 // Opening, positioning and closing the copy of a table that a drop-down list shows.
 #include "data/views/combo_table.h"
 
+#include "core/blanks.h"
 #include "core/error.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
@@ -62,8 +63,7 @@ void ComboTable::open(const ComboSource& source)
 
 void ComboTable::goToStart(const bora::Value& startValue)
 {
-    std::string wanted = startValue.isText() ? startValue.text() : std::string();
-    wanted.erase(wanted.find_last_not_of(' ') + 1);
+    std::string wanted(startValue.isText() ? bora::trimRight(startValue.text()) : std::string_view());
     dbf::cdx::OrderSet& orders = orderSet(*m_area);
     m_area->goTop();
     if (!wanted.empty() && orders.controlling() > 0) {

@@ -2,6 +2,7 @@
 // Opening an index file, the lock-and-revalidate protocol, and navigation over the leaf chain.
 #include "dbf/cdx/cdx_index.h"
 
+#include "core/blanks.h"
 #include "dbf/cdx/cdx_header.h"
 #include "dbf/cdx/cdx_index_session.h"
 #include "dbf/cdx/cdx_journal.h"
@@ -205,9 +206,7 @@ void CdxIndex::readHeaders()
     const TagHeader tag = decodeTagHeader(buf.data(), tagOffset, m_path, false);
     if (tag.root + kPageSize > m_fileSize)
         throwCorrupt(m_path, tagOffset, "index root " + hexText(tag.root) + " lies beyond the end of the file");
-    std::string name = dirNode.entries[0].key;
-    name.erase(name.find_last_not_of(' ') + 1);
-    m_spec.name = name;
+    m_spec.name = std::string(trimRight(dirNode.entries[0].key));
     m_spec.keyExpr = tag.keyExpr;
     m_spec.forExpr = tag.forExpr;
     m_spec.keyLen = tag.keyLen;

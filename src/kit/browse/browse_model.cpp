@@ -3,6 +3,7 @@
 // time when the view first draws it, keeping the work area's record pointer where it was.
 #include "kit/browse/browse_model.h"
 
+#include "core/blanks.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
 #include "kit/barrier/qt_barrier.h"
@@ -78,12 +79,7 @@ QVariant BrowseModel::cellData(const QModelIndex& index, int role) const
         return {};
     // A character field comes padded to its width: the padding would not fit a narrow column and
     // Qt would draw the name followed by "...".
-    QString text = toQt(cell.text);
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
+    return toQt(bora::trimRight(cell.text));
 }
 
 QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
