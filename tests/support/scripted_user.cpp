@@ -252,20 +252,26 @@ void ScriptedUser::act(QDialog& dialog, const kit::ModalEvent& event)
     dialog.activateWindow();
     if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, kActivationTimeoutMs))
         ADD_FAILURE() << "modal dialog never became active: " << describe(event).toStdString();
+    runAction([&] { step.action(dialog); }, event);
+    if (dialog.isVisible()) {
+        if (!m_broken)
+            fail("modal dialog left open after its script step", event);
+        forceClose(dialog);
+    }
+}
+
+// Runs a script step's action on the window of event; what it throws fails the test, naming the window.
+void ScriptedUser::runAction(const std::function<void()>& action, const kit::ModalEvent& event)
+{
     m_open.push_back(event);
     try {
-        step.action(dialog);
+        action();
     } catch (const std::exception& error) {
         fail(std::string("the script's action threw \"") + error.what() + "\" on", event);
     } catch (...) {
         fail("the script's action threw on", event);
     }
     m_open.pop_back();
-    if (dialog.isVisible()) {
-        if (!m_broken)
-            fail("modal dialog left open after its script step", event);
-        forceClose(dialog);
-    }
 }
 
 QString ScriptedUser::chooseFile(const kit::ModalEvent& event)
@@ -300,15 +306,7 @@ void ScriptedUser::actOnList(QWidget& list, const kit::ModalEvent& event)
         return;
     }
     QPointer<QWidget> guard(&list);
-    m_open.push_back(event);
-    try {
-        step.listAction(list);
-    } catch (const std::exception& error) {
-        fail(std::string("the script's action threw \"") + error.what() + "\" on", event);
-    } catch (...) {
-        fail("the script's action threw on", event);
-    }
-    m_open.pop_back();
+    runAction([&] { step.listAction(list); }, event);
     if (guard && guard->isVisible()) {
         if (!m_broken)
             fail("drop-down list left open after its script step", event);

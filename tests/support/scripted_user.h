@@ -127,6 +127,7 @@ private:
     bool matches(const Step& step, const kit::ModalEvent& event) const;
     // Reports what went wrong with the open dialogs and the next step, and breaks the script.
     void fail(const std::string& what, const kit::ModalEvent& event);
+    void runAction(const std::function<void()>& action, const kit::ModalEvent& event);
     static QString describe(const kit::ModalEvent& event);
     static QString describe(const Step& step);
 
