@@ -8,7 +8,6 @@
 //       through LISTCLI2 (a message is answered with OK, a reopened editor cancelled) and prints
 //       "saved <product>" or "refused <product> <message>".
 // Every wait is bounded: the station gives up after 60 seconds.
-#include "app/errors/error_handler.h"
 #include "masters/station_user.h"
 #include "support/wait_for_file.h"
 #include "common/lookups/expression_functions.h"
@@ -16,11 +15,9 @@
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
-#include "dbf/workspace/deleted_switch.h"
 #include "kit/controls/control.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
-#include "kit/messages/popmsg_user_interface.h"
 #include "kit/text/text_codec.h"
 #include "masters/customers/customers.h"
 
@@ -63,9 +60,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 5)
         return 2;
-    app::installErrorHandler();
-    kit::installPopMsgUserInterface();
-    dbf::workspace::setDeletedHidden(true);
+    masters::test::installStationHandlers();
     common::registerLookupFunctions();
     masters::test::StationUser user;
     kit::setModalUser(&user);

@@ -6,18 +6,15 @@
 //       name and a description and confirms; a message is answered with OK and a reopened
 //       editor is cancelled. Prints "saved <name>" or "refused <name> <message>" per name.
 // Every wait is bounded: the station gives up after 60 seconds.
-#include "app/errors/error_handler.h"
 #include "masters/station_user.h"
 #include "support/wait_for_file.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
-#include "dbf/workspace/deleted_switch.h"
 #include "kit/controls/control.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
-#include "kit/messages/popmsg_user_interface.h"
 #include "kit/text/text_codec.h"
 #include "masters/products/products.h"
 
@@ -37,9 +34,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 3)
         return 2;
-    app::installErrorHandler();
-    kit::installPopMsgUserInterface();
-    dbf::workspace::setDeletedHidden(true);
+    masters::test::installStationHandlers();
     masters::test::StationUser user;
     kit::setModalUser(&user);
     const std::string table(data::tables::MAGAZZINO);

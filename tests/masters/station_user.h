@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The person at a master-file station process: answers messages, fills a fresh editor once.
+// The person at a master-file station process: answers messages, fills a fresh editor once; and
+// what the program installs at start.
 #pragma once
 
+#include "app/errors/error_handler.h"
 #include "core/value.h"
+#include "dbf/workspace/deleted_switch.h"
 #include "kit/controls/control.h"
 #include "kit/dialogs/dialog_template.h"
 #include "kit/dialogs/modal.h"
+#include "kit/messages/popmsg_user_interface.h"
 #include "kit/text/text_codec.h"
 
 #include <QAbstractButton>
@@ -15,6 +19,15 @@
 #include <string>
 
 namespace bora::masters::test {
+
+// What the program installs at start, in a station process: its error handler, its message boxes
+// and deleted records hidden. REQUIRES: the QApplication.
+inline void installStationHandlers()
+{
+    app::installErrorHandler();
+    kit::installPopMsgUserInterface();
+    dbf::workspace::setDeletedHidden(true);
+}
 
 // Confirms every message (remembering its text); in the first editor sets field 101 to the name
 // and 102 to "Prodotto " + name and confirms; cancels an editor that comes back.
