@@ -7,7 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 data=${1:-"$HOME/BORA"}
 
 "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A compiler cache makes a second build after a small change take minutes.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$top" -B "$top/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DBORA_BUILD_TESTS=OFF -DBORA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$top/build-release" --target bora
 mkdir -p "$data"
