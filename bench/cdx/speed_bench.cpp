@@ -9,6 +9,7 @@
 //   speed_bench build DIR     1,000,000 35-byte keys vs SQLite CREATE INDEX
 //   speed_bench rebuild DIR   24 index files of a 400,000-record archive vs SQLite building the same
 //   speed_bench seek DIR      1,000,000 random seeks with the record read (shared) vs SQLite lookups
+//   speed_bench build-ours DIR / build-sqlite DIR   one side of "build" once, to time or profile alone
 #include "data/schema/schema_tables.h"
 #include "dbf/cdx/index_rebuild.h"
 #include "dbf/cdx/order_set.h"
@@ -355,6 +356,31 @@ void stepCount(const std::string& dir)
     fs::remove(dir + "/\x7FVIEW1.NTX");
 }
 
+double buildOurs(const std::string& dir)
+{
+    workspace::Workspace ws;
+    auto& area = ws.open(dir + "/BIG.DBF", {.shared = false});
+    cdx::OrderSet orders(ws, area);
+    const auto start = Clock::now();
+    orders.create(dir + "/BBUILD.NTX", "UPPER( FIELD -> cliente )");
+    const double seconds = secondsSince(start);
+    orders.clear();
+    fs::remove(dir + "/BBUILD.NTX");
+    return seconds;
+}
+
+double buildSqlite(const std::string& dir)
+{
+    sqlite3* db = openSqlite(dir + "/big.sqlite");
+    sqliteExec(db, "DROP INDEX IF EXISTS ibuild");
+    const auto start = Clock::now();
+    sqliteExec(db, "CREATE INDEX ibuild ON t(upper(cliente))");
+    const double seconds = secondsSince(start);
+    sqliteExec(db, "DROP INDEX IF EXISTS ibuild");
+    sqlite3_close(db);
+    return seconds;
+}
+
 void stepBuild(const std::string& dir)
 {
     sqlite3* db = openSqlite(dir + "/big.sqlite");
@@ -514,6 +540,10 @@ int main(int argc, char** argv)
             stepCount(dir);
         } else if (step == "build") {
             stepBuild(dir);
+        } else if (step == "build-ours") {
+            std::printf("index build, 1,000,000 35-byte keys: %.3f s\n", buildOurs(dir));
+        } else if (step == "build-sqlite") {
+            std::printf("SQLite CREATE INDEX on the same keys: %.3f s\n", buildSqlite(dir));
         } else if (step == "rebuild") {
             stepRebuild(dir, argc > 3 ? static_cast<unsigned>(std::stoul(argv[3])) : 0);
         } else if (step == "seek") {
