@@ -144,30 +144,85 @@ std::uint64_t CdxBuilder::digitAt(std::uint32_t slot, std::size_t depth) const
     return digit;
 }
 
+namespace {
+
+constexpr std::size_t kRadixMinimum = 256;  // shorter runs are sorted by comparison
+constexpr std::size_t kPrefetchAhead = 16;  // items whose key bytes are asked for ahead of use
+
+// Least significant byte first over the eight bytes of the prefix, skipping the bytes that every
+// item of the run shares; stable. spare holds at least as many items as the run.
+template <typename Item>
+void radixSortPrefix(Item* first, std::size_t n, Item* spare)
+{
+    std::size_t counts[8][256] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t p = first[i].prefix;
+        for (std::size_t b = 0; b < 8; ++b)
+            ++counts[b][(p >> (8 * b)) & 0xFF];
+    }
+    Item* from = first;
+    Item* to = spare;
+    for (std::size_t b = 0; b < 8; ++b) {
+        std::size_t* count = counts[b];
+        if (count[(first[0].prefix >> (8 * b)) & 0xFF] == n)
+            continue;  // one value: the pass would change nothing
+        std::size_t position = 0;
+        for (std::size_t v = 0; v < 256; ++v) {
+            const std::size_t c = count[v];
+            count[v] = position;
+            position += c;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[(from[i].prefix >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::memcpy(static_cast<void*>(first), from, n * sizeof(Item));
+}
+
+}  // namespace
+
 // Most significant digit first, eight key bytes to a digit: a run of items equal so far is sorted
 // on its next eight bytes, so comparisons stay on integers held in the items and the key bytes
-// are touched once per digit instead of once per comparison. Equal keys end in record order.
-void CdxBuilder::sortRun(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const
+// are touched once per digit instead of once per comparison. Long runs are sorted by radix, short
+// ones by comparison. Equal keys end in record order.
+void CdxBuilder::sortRun(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
+                         std::size_t depth) const
 {
-    const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
-    const auto last = items.begin() + static_cast<std::ptrdiff_t>(end);
-    std::sort(first, last, [](const SortItem& a, const SortItem& b) { return a.prefix < b.prefix; });
+    if (end - begin >= kRadixMinimum)
+        radixSortPrefix(items.data() + begin, end - begin, spare.data() + begin);
+    else
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const SortItem& a, const SortItem& b) { return a.prefix < b.prefix; });
     for (std::size_t i = begin; i < end;) {
         std::size_t j = i + 1;
         while (j < end && items[j].prefix == items[i].prefix)
             ++j;
-        if (j - i > 1) {
-            if (depth + 8 >= m_spec.keyLen) {
-                std::sort(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j),
-                          [](const SortItem& a, const SortItem& b) { return a.recno < b.recno; });
-            } else {
-                for (std::size_t k = i; k < j; ++k)
-                    items[k].prefix = digitAt(items[k].slot, depth + 8);
-                sortRun(items, i, j, depth + 8);
-            }
-        }
+        if (j - i > 1)
+            sortTies(items, spare, i, j, depth);
         i = j;
     }
+}
+
+// Items [begin, end) agree on the key bytes up to depth + 8.
+void CdxBuilder::sortTies(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
+                          std::size_t depth) const
+{
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = items.begin() + static_cast<std::ptrdiff_t>(end);
+    if (depth + 8 >= m_spec.keyLen) {
+        const auto byRecord = [](const SortItem& a, const SortItem& b) { return a.recno < b.recno; };
+        if (!std::is_sorted(first, last, byRecord))
+            std::sort(first, last, byRecord);
+        return;
+    }
+    const char* keys = m_keys.data();
+    for (std::size_t k = begin; k < end; ++k) {
+        if (k + kPrefetchAhead < end)
+            __builtin_prefetch(keys + std::size_t(items[k + kPrefetchAhead].slot) * m_spec.keyLen + depth + 8);
+        items[k].prefix = digitAt(items[k].slot, depth + 8);
+    }
+    sortRun(items, spare, begin, end, depth + 8);
 }
 
 std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
@@ -175,7 +230,8 @@ std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
     std::vector<SortItem> items(m_recnos.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i] = SortItem{digitAt(static_cast<std::uint32_t>(i), 0), static_cast<std::uint32_t>(i), m_recnos[i]};
-    sortRun(items, 0, items.size(), 0);
+    std::vector<SortItem> spare(items.size());
+    sortRun(items, spare, 0, items.size(), 0);
     if (m_spec.unique) {
         auto end = std::unique(items.begin(), items.end(),
                                [this](const SortItem& a, const SortItem& b) { return keyAt(a.slot) == keyAt(b.slot); });
@@ -190,20 +246,31 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     const std::vector<SortItem> items = sortedItems();
     Image image(kFirstNodeOffset + (items.size() / 8 + 2) * kPageSize);
 
-    std::vector<Node> leaves(1);
-    leaves.back().attr = kAttrLeaf;
-    LeafSizer sizer(codec);
-    for (const SortItem& item : items) {
-        const std::string_view key = keyAt(item.slot);
-        if (sizer.count() > 0 && sizer.bytesWith(key, item.recno) > kLeafSpace) {
-            leaves.emplace_back().attr = kAttrLeaf;
-            sizer.reset();
-        }
-        sizer.add(key, item.recno);
-        leaves.back().entries.push_back(Entry{std::string(key), item.recno, 0});
+    // Leaves are written as they fill, each on the page after the one before.
+    std::vector<Entry> maxima;
+    LeafPacker packer(codec);
+    std::uint32_t leafOffset = kNone;
+    const auto writeLeaf = [&](bool last) {
+        const std::uint32_t offset = image.nextOffset();
+        const bool first = offset == kFirstNodeOffset;
+        const auto attr = static_cast<std::uint16_t>(kAttrLeaf | (first && last ? kAttrRoot : 0));
+        if (packer.count() > 0)
+            maxima.push_back(Entry{std::string(packer.lastKey()), packer.lastRecno(), offset});
+        packer.write(image.append(), attr, first ? kNone : leafOffset,
+                     last ? kNone : offset + static_cast<std::uint32_t>(kPageSize));
+        leafOffset = offset;
+    };
+    const char* keys = m_keys.data();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchAhead < items.size())
+            __builtin_prefetch(keys + std::size_t(items[i + kPrefetchAhead].slot) * m_spec.keyLen);
+        const std::string_view key = keyAt(items[i].slot);
+        if (!packer.fits(key, items[i].recno))
+            writeLeaf(false);
+        packer.add(key, items[i].recno);
     }
-    std::vector<Entry> maxima = writeLevel(image, leaves, codec);
-    std::uint32_t root = leaves.front().offset;
+    writeLeaf(true);
+    std::uint32_t root = kFirstNodeOffset;
     while (maxima.size() > 1) {
         std::vector<Node> level = interiorLevel(maxima, interiorCapacity(m_spec.keyLen));
         maxima = writeLevel(image, level, codec);

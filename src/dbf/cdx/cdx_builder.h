@@ -43,7 +43,10 @@ private:
         std::uint32_t recno;
     };
     std::vector<SortItem> sortedItems() const;
-    void sortRun(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const;
+    void sortRun(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
+                 std::size_t depth) const;
+    void sortTies(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
+                  std::size_t depth) const;
     std::uint64_t digitAt(std::uint32_t slot, std::size_t depth) const;
     std::string_view keyAt(std::uint32_t slot) const;
     static void replaceFile(const std::string& temp, const std::string& path, const io::FileOpener& opener);

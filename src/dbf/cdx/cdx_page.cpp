@@ -238,6 +238,74 @@ bool encodeNode(const Node& node, const NodeCodec& codec, std::uint8_t* page)
     return true;
 }
 
+LeafPacker::LeafPacker(const NodeCodec& codec) : m_codec(codec) { m_keys.reserve(kLeafSpace); }
+
+void LeafPacker::measure(std::string_view key, std::size_t* dup, std::size_t* trail) const
+{
+    *trail = trailOf(key, m_codec.pad);
+    *dup = 0;
+    if (!m_keys.empty())
+        *dup = std::min(commonPrefix(std::string_view(m_keys.back().key, m_codec.keyLen), key),
+                        m_codec.keyLen - std::max<std::size_t>(*trail, m_keys.back().trail));
+}
+
+bool LeafPacker::fits(std::string_view key, std::uint32_t recno)
+{
+    if (m_keys.empty())
+        return true;
+    measure(key, &m_probeDup, &m_probeTrail);
+    m_probeFor = key.data();
+    const std::size_t slice = m_codec.keyLen - m_probeDup - m_probeTrail;
+    return (m_keys.size() + 1) * leafEntryBytes(m_codec.keyLen, std::max(m_maxRec, recno)) + m_slices + slice <= kLeafSpace;
+}
+
+void LeafPacker::add(std::string_view key, std::uint32_t recno)
+{
+    std::size_t dup = m_probeDup, trail = m_probeTrail;
+    if (m_probeFor != key.data() || m_keys.empty())
+        measure(key, &dup, &trail);
+    m_probeFor = nullptr;
+    m_slices += m_codec.keyLen - dup - trail;
+    m_maxRec = std::max(m_maxRec, recno);
+    m_keys.push_back(Key{key.data(), recno, static_cast<std::uint16_t>(dup), static_cast<std::uint16_t>(trail)});
+}
+
+void LeafPacker::write(std::uint8_t* page, std::uint16_t attr, std::uint32_t left, std::uint32_t right)
+{
+    putU16le(page + kNodeAttr, attr);
+    putU16le(page + kNodeCount, static_cast<std::uint16_t>(m_keys.size()));
+    putU32le(page + kNodeLeft, left);
+    putU32le(page + kNodeRight, right);
+    const std::size_t bits = bitsFor(m_codec.keyLen);
+    const std::size_t eb = leafEntryBytes(m_codec.keyLen, m_maxRec);
+    const std::size_t recBits = 8 * eb - 2 * bits;
+    std::size_t keyPos = kPageSize;
+    std::uint8_t* entry = page + kLeafHeaderSize;
+    for (const Key& k : m_keys) {
+        const std::size_t stored = m_codec.keyLen - k.dup - k.trail;
+        keyPos -= stored;
+        std::memcpy(page + keyPos, k.key + k.dup, stored);
+        const std::uint64_t v = std::uint64_t(k.recno) | (std::uint64_t(k.dup) << recBits) |
+                                (std::uint64_t(k.trail) << (recBits + bits));
+        for (std::size_t b = 0; b < eb; ++b)
+            entry[b] = static_cast<std::uint8_t>(v >> (8 * b));
+        entry += eb;
+    }
+    const std::size_t used = m_keys.size() * eb + m_slices;
+    putU16le(page + kLeafFree, static_cast<std::uint16_t>(kLeafSpace - used));
+    putU32le(page + kLeafRecMask, static_cast<std::uint32_t>((std::uint64_t{1} << recBits) - 1));
+    page[kLeafDupMask] = static_cast<std::uint8_t>((1u << bits) - 1);
+    page[kLeafTrailMask] = static_cast<std::uint8_t>((1u << bits) - 1);
+    page[kLeafRecBits] = static_cast<std::uint8_t>(recBits);
+    page[kLeafDupBits] = static_cast<std::uint8_t>(bits);
+    page[kLeafTrailBits] = static_cast<std::uint8_t>(bits);
+    page[kLeafEntryBytes] = static_cast<std::uint8_t>(eb);
+    m_keys.clear();
+    m_slices = 0;
+    m_maxRec = 0;
+    m_probeFor = nullptr;
+}
+
 LeafSizer::LeafSizer(const NodeCodec& codec) : m_codec(codec) {}
 
 std::size_t LeafSizer::sliceOf(std::string_view key, std::size_t* trail) const

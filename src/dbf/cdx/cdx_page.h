@@ -77,6 +77,39 @@ private:
     std::size_t m_probeTrail = 0;
 };
 
+// Packs keys given in (key, record) order into consecutive leaves, byte for byte as encodeNode
+// packs a leaf holding the same keys, without decoded entries: what a build uses for its
+// millions of keys. The keys' bytes must stay alive until the leaf holding them is written.
+class LeafPacker {
+public:
+    explicit LeafPacker(const NodeCodec& codec);
+    // Whether the key still fits the leaf being packed. When it does not, write the leaf first.
+    bool fits(std::string_view key, std::uint32_t recno);
+    void add(std::string_view key, std::uint32_t recno);
+    std::size_t count() const { return m_keys.size(); }
+    std::string_view lastKey() const { return {m_keys.back().key, m_codec.keyLen}; }
+    std::uint32_t lastRecno() const { return m_keys.back().recno; }
+    // Writes the leaf with its node header into a zero-filled page and starts an empty one.
+    void write(std::uint8_t* page, std::uint16_t attr, std::uint32_t left, std::uint32_t right);
+
+private:
+    struct Key {
+        const char* key;
+        std::uint32_t recno;
+        std::uint16_t dup;
+        std::uint16_t trail;
+    };
+    void measure(std::string_view key, std::size_t* dup, std::size_t* trail) const;
+    const NodeCodec& m_codec;
+    std::vector<Key> m_keys;
+    std::size_t m_slices = 0;
+    std::uint32_t m_maxRec = 0;
+    // The last fits(): its key's compression, valid while m_probeFor is that key.
+    const char* m_probeFor = nullptr;
+    std::size_t m_probeDup = 0;
+    std::size_t m_probeTrail = 0;
+};
+
 // Bytes per packed entry for a leaf whose largest record number is maxRec.
 std::size_t leafEntryBytes(std::size_t keyLen, std::uint32_t maxRec);
 

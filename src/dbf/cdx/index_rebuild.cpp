@@ -4,6 +4,7 @@
 
 #include "dbf/cdx/cdx_builder.h"
 #include "dbf/cdx/cdx_header.h"
+#include "dbf/cdx/direct_key.h"
 #include "dbf/cdx/order.h"
 #include "dbf/cdx/record_environment.h"
 #include "dbf/expr/expression.h"
@@ -106,15 +107,22 @@ std::size_t IndexRebuild::table(workspace::Workspace& workspace, workspace::Work
         t.builder->reserve(records);
         t.builder->setTableRecords(records);
     }
+    std::vector<BuildKeys> keys;
+    keys.reserve(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const TagSpec& spec = targets[i].builder->spec();
+        keys.emplace_back(env, targets[i].key, files[i].keyExpr, targets[i].condition ? &*targets[i].condition : nullptr,
+                          files[i].forExpr, spec.kind, spec.keyLen);
+    }
     table::RecordBuffer buffer(table.header().recordLength);
+    std::string keyBytes;
     {
         table::TablePass pass(table, records);
         for (std::uint32_t recno = 1; recno <= records; ++recno) {
             table.readRecord(recno, buffer);
-            ImageScope scope(env, buffer.bytes(), recno);
-            for (Target& t : targets)
-                if (!t.condition || t.condition->isTrue(env))
-                    t.builder->add(encodeKey(t.key.evaluate(env), t.builder->spec().kind, t.builder->spec().keyLen), recno);
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                if (keys[i].take(table, buffer, recno, keyBytes))
+                    targets[i].builder->add(keyBytes, recno);
         }
     }
     std::size_t ticket;

@@ -5,6 +5,7 @@
 
 #include "dbf/cdx/cdx_builder.h"
 #include "dbf/cdx/cdx_header.h"
+#include "dbf/cdx/direct_key.h"
 #include "core/error.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/work_area.h"
@@ -63,21 +64,22 @@ int OrderSet::add(const std::string& path)
 
 
 
-void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
-                     const std::function<bool(std::uint32_t)>& include)
+void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::Expression& key, const std::string& keyExpr,
+                     const expr::Expression* condition, const std::string& forExpr)
 {
     CdxBuilder builder(spec);
+    BuildKeys keys(m_env, key, keyExpr, condition, forExpr, spec.kind, spec.keyLen);
     table::DbfTable& table = m_area->table();
     const std::uint32_t records = table.recordCount();
     builder.reserve(records);
     table::RecordBuffer buffer(table.header().recordLength);
+    std::string keyBytes;
     {
         table::TablePass pass(table, records);
         for (std::uint32_t recno = 1; recno <= records; ++recno) {
             table.readRecord(recno, buffer);
-            ImageScope scope(m_env, buffer.bytes(), recno);
-            if (include(recno))
-                builder.add(encodeKey(key.evaluate(m_env), spec.kind, spec.keyLen), recno);
+            if (keys.take(table, buffer, recno, keyBytes))
+                builder.add(keyBytes, recno);
         }
     }
     builder.setTableRecords(records);
@@ -94,7 +96,7 @@ int OrderSet::create(const std::string& path, const std::string& keyExpr, const 
     const KeyShape shape = keyShapeOf(key, m_env);
     TagSpec spec{tagNameOfPath(path), storedExpressionText(keyExpr), storedExpressionText(forExpr),
                  static_cast<std::uint16_t>(shape.length), shape.kind, unique, false};
-    build(path, spec, key, [&](std::uint32_t) { return !condition || condition->isTrue(m_env); });
+    build(path, spec, key, keyExpr, condition ? &*condition : nullptr, forExpr);
     return add(path);
 }
 

@@ -94,9 +94,9 @@ private:
                              std::uint32_t recno);
     KeyEntry entryOf(std::uint32_t recno);
     CdxIndex::Options indexOptions() const;
-    // Reads every record into the environment's image and adds the key of those include accepts.
-    void build(const std::string& path, const TagSpec& spec, const expr::Expression& key,
-               const std::function<bool(std::uint32_t)>& include);
+    // Reads every record once and adds the key of those the condition (null: all) accepts.
+    void build(const std::string& path, const TagSpec& spec, const expr::Expression& key, const std::string& keyExpr,
+               const expr::Expression* condition, const std::string& forExpr);
 
     workspace::Workspace& m_workspace;
     workspace::WorkArea* m_area;
