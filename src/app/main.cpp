@@ -37,6 +37,8 @@ void applyQtSettings(QApplication& application)
     QApplication::setApplicationName(QStringLiteral("BORA"));
     QApplication::setApplicationVersion(QStringLiteral("2.09"));
     // No application display name: Qt would append it to every window title.
+    // The desktop entry an installed program is started from: its name and icon in task bars.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.bora.Bora"));
     QApplication::setWindowIcon(bora::app::bitmapIcon("ICONA"));
     // Italian number and date conventions for every Qt widget, and Qt's own texts (standard
     // buttons "Sì"/"No"/"Annulla", printer and file dialogs) in Italian when installed.
