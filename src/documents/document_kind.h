@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What one kind of document (order, delivery note, invoice...) is made of: its tables, fields,
-// numbering series, messages and the steps its rows take when they go.
+// What one kind of document (order, delivery note, invoice...) is made of: its tables, its
+// counterpart, its numbering, which rows move stock, the order rows it takes over, its messages.
 #pragma once
 
 #include "data/schema/schema_names.h"
@@ -16,25 +16,64 @@ class WorkArea;
 
 namespace bora::documents {
 
-struct DocumentKind;
-
-// A step run on a row of a document (the row current in its area) before the row is deleted:
-// stock given back, the flag of the order row it came from cleared...
-using RowStep = void (*)(const DocumentKind& kind, dbf::workspace::WorkArea& row);
-
 // The 11 name-and-address values copied from the counterpart into the header (ADATICLI,
 // ADATIFOR), in the order of kSnapshotFields.
 using CounterpartData = std::vector<std::string> (*)(std::string_view name);
 
-// How saving a row moves the stock of its product.
-enum class StockMove {
-    None,      // orders: rows move no stock
-    GoodsOut,  // customer delivery notes and invoices: a saved row takes its quantity out
-    GoodsIn    // supplier delivery notes: a saved row brings its quantity in
+// The other party of a kind's documents, a customer or a supplier, and what the documents take
+// from it: the lookup list of the header editor and of the search, its payment terms, its code
+// and price list for the rows, the title of its column.
+struct Counterpart {
+    std::string_view headerField;    // the header field naming it: CLIENTE, FORNITORE
+    std::string_view table;          // the lookup list's table, index and field: CLIENTI, CLIENTI,
+    std::string_view index;          // CLIENTE (the lookup aliases CLIENTI_... are opened by the
+    std::string_view nameField;      // list window)
+    std::string_view columnTitle;    // "CLIENTE"
+    CounterpartData data = nullptr;  // ADATICLI
+    std::string_view updateQuestion; // UTF-8: "Aggiorno i dati del cliente?"
+    // Whether a saved header copies the counterpart's name and address.
+    bool copiesAddress = true;
+    std::string (*paymentTerms)(std::string_view name) = nullptr;  // PAGACLIE
+    std::string (*code)(std::string_view name) = nullptr;          // CODICLIE
+    // The row editor's product list for the counterpart (ALISTCLI).
+    std::vector<std::string> (*products)(std::string_view name, bool productsOnly) = nullptr;
+    // The row's price and discount for the counterpart's code and a product (PREZLISC, SCONLISC).
+    double (*price)(std::string_view code, std::string_view product) = nullptr;
+    double (*discount)(std::string_view code, std::string_view product) = nullptr;
+    // Whether a stock movement passes the counterpart's code to AGGMAG, so that a product bought
+    // for the first time takes the supplier's terms.
+    bool codeToStock = false;
+};
+
+// How documents get their NUMERO.
+enum class Numbering {
+    // Counted per calendar year (PROSNUM) under the header table's lock, the dates never
+    // decreasing as the numbers grow; only the last document of a year may be deleted.
+    PerYear,
+    // Typed by the person (the counterpart's own number); no sequence, any document may go.
+    Typed
+};
+
+// What saving one row does to the stock of its product.
+struct RowStock {
+    double sign = 0.0;     // +1 the quantity comes in, -1 it goes out, 0 the row moves nothing
+    bool checked = false;  // the stock check runs before a save takes goods out
+};
+
+// Decides for a row naming product in the document whose header is current in header. The
+// rule must not move stock for a name that is not a product of MAGAZZINO.
+using StockRule = RowStock (*)(dbf::workspace::WorkArea& header, std::string_view product);
+
+// Customer order rows taken over into the kind's rows: the row field keeping the order row's
+// CODICE, the order row's flag the transfer sets (DDT, FATTURA) and the alias under which the
+// document list opens the order rows for clearing it.
+struct OrderLink {
+    std::string_view rowField;  // ORDDETT; empty: the kind takes over no order rows
+    std::string_view flag;
 };
 
 // Every kind is one constant of this type; the shared operations (numbering, header save,
-// totals, deletion) read it and do nothing particular to a kind themselves.
+// totals, row save, deletion, transfer) read it and do nothing particular to a kind themselves.
 struct DocumentKind {
     // Header table and its index files; the first is the year-and-number tag that orders the
     // document list ("STR( YEAR( FIELD -> data ), 4 ) + STR( FIELD -> numero )").
@@ -46,11 +85,8 @@ struct DocumentKind {
     // The row field that holds the header's CODICE (ORDINE, DDT, FATTURA...).
     std::string_view linkField;
 
-    // The header field naming the counterpart (CLIENTE, FORNITORE), the reader of its data and
-    // the question asked when an edited document's copy differs from it.
-    std::string_view counterpartField;
-    CounterpartData counterpartData;
-    std::string_view updateQuestion;  // UTF-8
+    Counterpart counterpart;
+    Numbering numbering = Numbering::PerYear;
 
     // The key of section "Parametri" of BORA.INI holding the first number of a year.
     std::string_view firstNumberKey;
@@ -61,16 +97,16 @@ struct DocumentKind {
 
     // Values of a new row beyond the blank record (the order rows' flags); may be null.
     void (*prepareNewRow)(dbf::workspace::WorkArea& row) = nullptr;
-    // Whether and which way saving rows moves stock (AGGMAG).
-    StockMove stock = StockMove::None;
-    // Run in order on each row before it is deleted, alone or with its document.
-    std::span<const RowStep> restoringSteps;
+    // Which rows move stock, which way, and whether they are checked; null: no row moves stock.
+    StockRule stock = nullptr;
+    OrderLink orderLink{};
 };
 
-// +1 when the kind's saved rows bring goods into stock, -1 when they take them out, 0 for none.
-constexpr double stockSign(const DocumentKind& kind)
+// Whether saving or deleting rows can change anything outside the row table (stock, an order
+// row's flag): such rows are never recalled once deleted and go through the kind's steps.
+constexpr bool rowsHaveEffects(const DocumentKind& kind)
 {
-    return kind.stock == StockMove::GoodsIn ? 1.0 : kind.stock == StockMove::GoodsOut ? -1.0 : 0.0;
+    return kind.stock != nullptr || !kind.orderLink.rowField.empty();
 }
 
 // The header fields that hold the counterpart's data, in the order of CounterpartData.

@@ -11,6 +11,8 @@
 #include "data/access/table_access.h"
 #include "data/user/user_interface.h"
 #include "dbf/workspace/workspace.h"
+#include "documents/field_widths.h"
+#include "documents/row_save.h"
 #include "documents/numbering.h"
 
 namespace bora::documents {
@@ -35,12 +37,24 @@ void write(WorkArea& header, const DocumentKind& kind, const HeaderEntry& entry,
            const std::vector<std::string>* snapshot)
 {
     header.putField(fields::DATA, bora::Value(entry.date));
-    header.putField(kind.counterpartField, bora::Value(entry.counterpart));
+    header.putField(kind.counterpart.headerField, bora::Value(entry.counterpart));
     for (const auto& [field, value] : entry.fields)
         header.putField(field, value);
     if (snapshot)
         for (std::size_t i = 0; i < std::size(kSnapshotFields); ++i)
             header.putField(kSnapshotFields[i], bora::Value(snapshot->at(i)));
+}
+
+// The date sequence, on a handle of its own in year-and-number order without the list's view:
+// a search shows only some documents, and the neighbours of a date are those of the whole year.
+bool inSequence(const DocumentKind& kind, bool isNew, std::uint32_t recno, bora::Date date)
+{
+    if (kind.numbering != Numbering::PerYear)
+        return true;
+    common::lookup::TemporaryTable all(kind.headerTable, kind.headerIndexes.front(), "CHKDATA");
+    if (!isNew)
+        all.area().goTo(recno);
+    return common::CHKDATA(isNew, date);
 }
 
 // Steps 4 to 7, under the file lock.
@@ -52,25 +66,42 @@ SaveOutcome writeLocked(const DocumentKind& kind, bool isNew, const HeaderEntry&
         if (observer)
             observer(s);
     };
+    const std::uint32_t recno = header.recno();
     data::DBLOCK(false);
     step(SaveStep::Locked);
-    if (!common::CHKDATA(isNew, entry.date)) {
+    if (!isNew)
+        header.goTo(recno);
+    if (!inSequence(kind, isNew, recno, entry.date)) {
         header.unlockAll();
         data::user().message(std::string(kOutOfSequence));
         return SaveOutcome::OutOfSequence;
     }
-    if (isNew) {
-        data::DBAPP();
-        header.putField(fields::CODICE, bora::Value(data::NEXTCODE()));
-        step(SaveStep::Appended);
-        header.putField(fields::NUMERO, bora::Value(PROSNUM(kind, entry.date, true)));
-        step(SaveStep::Numbered);
-    } else {
-        data::DBLOCK(true);
-        if (header.deleted())
-            header.recall();
+    bool appended = false;
+    try {
+        if (isNew) {
+            data::DBAPP();
+            appended = true;
+            header.putField(fields::CODICE, bora::Value(data::NEXTCODE()));
+            step(SaveStep::Appended);
+            if (kind.numbering == Numbering::PerYear)
+                header.putField(fields::NUMERO, bora::Value(PROSNUM(kind, entry.date, true)));
+            step(SaveStep::Numbered);
+        } else {
+            data::DBLOCK(true);
+            // A document another workstation deleted meanwhile is not brought back: its rows went
+            // with it, and in a numbered series its number may have been given again.
+            if (header.deleted()) {
+                header.unlockAll();
+                data::user().message(bora::ansi(kDocumentGone));
+                return SaveOutcome::Gone;
+            }
+        }
+        write(header, kind, entry, snapshot);
+    } catch (...) {
+        if (appended)
+            withdrawRecord(header);
+        throw;
     }
-    write(header, kind, entry, snapshot);
     step(SaveStep::Written);
     header.commit();
     header.skip(0);
@@ -88,10 +119,18 @@ SaveOutcome saveHeader(const DocumentKind& kind, bool isNew, const HeaderEntry& 
         data::user().message(bora::ansi(kind.yearMessage));
         return SaveOutcome::YearChanged;
     }
-    const std::vector<std::string> snapshot = kind.counterpartData(entry.counterpart);
-    bool copy = isNew;
-    if (!isNew && snapshotDiffers(header, snapshot))
-        copy = data::user().question(bora::ansi(kind.updateQuestion), data::UserInterface::Question::OkCancel);
+    std::vector<std::pair<std::string_view, bora::Value>> written(entry.fields);
+    written.emplace_back(fields::DATA, bora::Value(entry.date));
+    if (!fitFields(header, written)) {
+        data::user().message("Numero troppo grande.");
+        return SaveOutcome::TooWide;
+    }
+    const Counterpart& counterpart = kind.counterpart;
+    const std::vector<std::string> snapshot =
+        counterpart.copiesAddress ? counterpart.data(entry.counterpart) : std::vector<std::string>{};
+    bool copy = isNew && counterpart.copiesAddress;
+    if (!isNew && counterpart.copiesAddress && snapshotDiffers(header, snapshot))
+        copy = data::user().question(bora::ansi(counterpart.updateQuestion), data::UserInterface::Question::OkCancel);
 
     const std::string drive = data::currentDrive();
     if (data::ISPROTECTED(drive) || data::ISFULL(drive))

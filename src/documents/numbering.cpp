@@ -47,6 +47,12 @@ int lastNumber(const DocumentKind& kind, int year)
     return 0;
 }
 
+int nextNumber(const DocumentKind& kind, int year)
+{
+    const int last = lastNumber(kind, year);
+    return last != 0 ? last + 1 : data::fs::firstNumberOfYear(kind.firstNumberKey);
+}
+
 } // namespace
 
 int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock)
@@ -54,8 +60,7 @@ int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock)
     dbf::workspace::WorkArea& header = data::workspace().currentArea();
     if (lock)
         data::DBLOCK(false);
-    const int last = lastNumber(kind, date.year());
-    const int next = last != 0 ? last + 1 : data::fs::firstNumberOfYear(kind.firstNumberKey);
+    const int next = nextNumber(kind, date.year());
     if (!lock)
         header.unlockAll();
     else if (!header.eof())  // at the end of the table there is no record to lock
@@ -63,13 +68,20 @@ int PROSNUM(const DocumentKind& kind, bora::Date date, bool lock)
     return next;
 }
 
-bool isLastOfItsYear(const DocumentKind& kind)
+bool isLastOfItsYear(const DocumentKind& kind, bool releaseLocks)
 {
     dbf::workspace::WorkArea& header = data::workspace().currentArea();
     if (header.eof())
         return false;
     const int number = static_cast<int>(common::lookup::numberOf(header.fieldValue(fields::NUMERO)));
-    return number == PROSNUM(kind, common::lookup::dateOf(header.fieldValue(fields::DATA))) - 1;
+    // A header a workstation appended and never numbered (it was stopped) is no part of the
+    // series: it may always go.
+    if (number == 0)
+        return true;
+    const bool last = number == nextNumber(kind, common::lookup::dateOf(header.fieldValue(fields::DATA)).year()) - 1;
+    if (releaseLocks)
+        header.unlockAll();
+    return last;
 }
 
 } // namespace bora::documents

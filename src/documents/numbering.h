@@ -20,7 +20,10 @@ namespace bora::documents {
 
 // Whether the current record of the current work area (the kind's header table) is the last
 // document of its year, the only one that may be deleted so that numbers never have holes: its
-// NUMERO is the next number of its year less one. False at the end of the table.
-[[nodiscard]] bool isLastOfItsYear(const DocumentKind& kind);
+// NUMERO is the next number of its year less one. A header without a number (NUMERO 0, left by
+// a workstation stopped before numbering it) may always go. False at the end of the table.
+// With releaseLocks the header table's locks are released, as PROSNUM without lock does;
+// without, they stay as they are (a delete asks under the file lock it holds).
+[[nodiscard]] bool isLastOfItsYear(const DocumentKind& kind, bool releaseLocks = true);
 
 } // namespace bora::documents

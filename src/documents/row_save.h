@@ -4,6 +4,7 @@
 
 #include "core/value.h"
 #include "documents/document_kind.h"
+#include "documents/document_ref.h"
 
 #include <string>
 #include <string_view>
@@ -25,19 +26,32 @@ struct RowEntry {
     std::vector<std::pair<std::string_view, bora::Value>> own;
 };
 
-// Saves the row being added (isNew, to the document whose CODICE is headerCode) or the row
-// current in the current work area, which must be the kind's row table. False when a check
-// refused: its message has been shown and nothing was written.
-// 1. ISPROTECTED, ISFULL on the current drive.
-// 2. Kinds whose rows take goods out: the product's stock (GIACMAGA, through MAGAZZINO_), plus the row's
-//    old quantity when the product stays the same, less the new quantity, below 0 gives
-//    "Giacenza insufficiente."; below the reorder level (SCORMAGA) asks "Scorta insufficiente.
-//    Proseguo ugualmente?".
-// 3. Adding: DBAPP, CODICE from NEXTCODE, the link field, the kind's new-row values. Editing: the
-//    row is locked. Then QUANTITA, PRODOTTO, DESCRIZ, UNITA, PREZZO, SCONTO, ALIQIVA (those of
-//    them that the row table has) and the kind's own fields; committed, read again, unlocked.
-// 4. Kinds that move stock: the old row's movement is undone for the old product (AGGMAG), then
-//    the new quantity of the new product moves the kind's way.
-[[nodiscard]] bool saveRow(const DocumentKind& kind, bool isNew, std::string_view headerCode, const RowEntry& entry);
+// Shown when a row is saved into a document, or over a row, that another workstation deleted
+// meanwhile (UTF-8).
+inline constexpr std::string_view kDocumentGone = "Il documento è stato cancellato da un'altra postazione.";
+inline constexpr std::string_view kRowGone = "La riga è stata cancellata da un'altra postazione.";
+
+// Saves the row being added (isNew, to document) or the row current in the current work area,
+// which must be the kind's row table. False when a check refused: its message has been shown and
+// nothing was written.
+// 1. ISPROTECTED, ISFULL on the current drive; a number too wide for its field: "Numero troppo
+//    grande." (checked before anything is written).
+// 2. The stock check of rows the kind's rule checks: the product's stock (GIACMAGA, through
+//    MAGAZZINO_), plus the row's old quantity when the product stays the same, less the new
+//    quantity, below 0 gives "Giacenza insufficiente."; below the reorder level (SCORMAGA) asks
+//    "Scorta insufficiente. Proseguo ugualmente?".
+// 3. Adding: DBAPP, then under that lock the document must still be stored (else kDocumentGone
+//    and the record is withdrawn); CODICE from NEXTCODE, the link field, the kind's new-row
+//    values. Editing: the row is locked and read afresh; a row deleted meanwhile is recalled only
+//    in kinds whose rows have no effects elsewhere, else kRowGone refuses; old values that
+//    changed meanwhile make the check of step 2 run again with them. Then QUANTITA, PRODOTTO,
+//    DESCRIZ, UNITA, PREZZO, SCONTO, ALIQIVA (those the row table has) and the kind's own
+//    fields; committed, read again, unlocked. An error withdraws an appended record.
+// 4. The stock: the old row's movement is undone (its product still a product), then the new
+//    row's is made, each by the kind's rule for the document.
+// gone, when given, tells a refusal because the document or the row went (an editor then closes
+// and its list is redrawn, rather than offering the values again).
+[[nodiscard]] bool saveRow(const DocumentKind& kind, bool isNew, const DocumentRef& document, const RowEntry& entry,
+                           bool* gone = nullptr);
 
 } // namespace bora::documents

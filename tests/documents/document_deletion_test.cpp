@@ -36,6 +36,15 @@ protected:
         }
         ASSERT_FALSE(area.eof());
     }
+    // Opens the header table standing on the document of that CODICE, then its row table (current),
+    // as the rows window has them.
+    DocumentRef openDocument(std::string_view headerTable, const std::string& code, std::string_view rowTable)
+    {
+        standOnHeader(headerTable, code);
+        const DocumentRef document = currentDocument();
+        openTable(rowTable);
+        return document;
+    }
     std::map<std::string, std::string> stock()
     {
         std::map<std::string, std::string> result;
@@ -52,7 +61,8 @@ protected:
 
 TEST_F(DocumentDeletion, OrderGoesWithAllItsRowsAndNothingElse)
 {
-    put(data::tables::ORDICLI, {{{"NUMERO", Value(1)}}, {{"NUMERO", Value(2)}}});
+    put(data::tables::ORDICLI, {{{"NUMERO", Value(1)}, {"DATA", Value(day(2, 3, 2025))}},
+                                {{"NUMERO", Value(2)}, {"DATA", Value(day(2, 3, 2026))}}});
     put(data::tables::ORDICLID, {row("         1", "ORDINE", "A", 1), row("         2", "ORDINE", "B", 2),
                                  row("         1", "ORDINE", "C", 3)});
 
@@ -74,37 +84,40 @@ TEST_F(DocumentDeletion, OrderGoesWithAllItsRowsAndNothingElse)
 }
 
 // A restoring step that fails on the second row (as a disk error in its stock update) stops the
-// deletion: the first row is gone with its stock given back, the second and the header stay.
-TEST_F(DocumentDeletion, ErrorOnARowLeavesTheHeader)
+// deletion: each row is deleted before its stock is given back, so the first row is gone with
+// its stock back, the second is gone without (a retry cannot give it back twice), the header stays.
+TEST_F(DocumentDeletion, ErrorOnARowLeavesTheHeaderAndNeverGivesStockTwice)
 {
     static int calls = 0;
-    static constexpr RowStep failingSecond[] = {[](const DocumentKind&, dbf::workspace::WorkArea&) {
-                                                    if (++calls == 2)
-                                                        throw std::runtime_error("disk error");
-                                                },
-                                                &undoStockMovement};
     DocumentKind failing = kStockNotes;
-    failing.restoringSteps = failingSecond;
+    failing.counterpart.codeToStock = true;
+    failing.counterpart.code = [](std::string_view) -> std::string {
+        if (++calls == 2)
+            throw std::runtime_error("disk error");
+        return {};
+    };
     put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(10)}}});
-    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}, {"DATA", Value(day(2, 3, 2026))}}});
     put(data::tables::DDTCLID, {row("         1", "DDT", "VITE", 3), row("         1", "DDT", "VITE", 4)});
+    openStock();
     standOnHeader(data::tables::DDTCLI, "         1");
     EXPECT_THROW((void)deleteDocument(failing, "         1"), std::runtime_error);
     EXPECT_EQ(data::workspace().currentArea().alias(), "DDTCLI") << "the rows' area is closed";
     EXPECT_EQ(records(data::tables::DDTCLI).size(), 1u);
-    const auto rows = records(data::tables::DDTCLID);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("QUANTITA"), "4");
+    EXPECT_TRUE(records(data::tables::DDTCLID).empty());
     EXPECT_EQ(stock().at("VITE"), "13");
+    expectIndexesEqualTable(data::tables::DDTCLID);
 }
 
 TEST_F(DocumentDeletion, StockComesBackForEveryRowOfADeletedDocument)
 {
     put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(10)}},
                                   {{"TIPO", Value("P")}, {"PRODOTTO", Value("DADO")}, {"GIACENZA", Value(0)}}});
-    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}}, {{"NUMERO", Value(2)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(2)}, {"DATA", Value(day(3, 3, 2026))}},
+                               {{"NUMERO", Value(1)}, {"DATA", Value(day(2, 3, 2026))}}});
     put(data::tables::DDTCLID, {row("         1", "DDT", "VITE", 3), row("         1", "DDT", "DADO", 4),
                                 row("         2", "DDT", "VITE", 5)});
+    openStock();
     standOnHeader(data::tables::DDTCLI, "         1");
     EXPECT_TRUE(deleteDocument(kStockNotes, "         1"));
     EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"VITE", "13"}, {"DADO", "4"}}));
@@ -113,12 +126,13 @@ TEST_F(DocumentDeletion, StockComesBackForEveryRowOfADeletedDocument)
 
     // A single row: its quantity back, the row gone.
     data::CLOSEALL();
-    openTable(data::tables::DDTCLID);
+    openStock();
+    const DocumentRef second = openDocument(data::tables::DDTCLI, "         2", data::tables::DDTCLID);
     data::workspace().currentArea().goTop();
-    EXPECT_TRUE(deleteRow(kStockNotes));
+    EXPECT_TRUE(deleteRow(kStockNotes, second));
     EXPECT_EQ(stock().at("VITE"), "18");
     EXPECT_TRUE(records(data::tables::DDTCLID).empty());
-    EXPECT_FALSE(deleteRow(kStockNotes)) << "nothing left to delete";
+    EXPECT_FALSE(deleteRow(kStockNotes, second)) << "nothing left to delete";
     EXPECT_EQ(m_user.said.back(), "beep");
     expectIndexesEqualTable(data::tables::DDTCLID);
 }
@@ -128,26 +142,27 @@ TEST_F(DocumentDeletion, RowsThatMoveStockAreCheckedAndMoveIt)
     put(data::tables::MAGAZZINO,
         {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(2)}, {"SCORTA", Value(0)}},
          {{"TIPO", Value("P")}, {"PRODOTTO", Value("DADO")}, {"GIACENZA", Value(10)}, {"SCORTA", Value(5)}}});
+    put(data::tables::DDTCLI, {{{"NUMERO", Value(1)}}});
     openStock();
-    openTable(data::tables::DDTCLID);
+    const DocumentRef note = openDocument(data::tables::DDTCLI, "         1", data::tables::DDTCLID);
     const auto entry = [](const char* product, double quantity) {
         return RowEntry{.quantity = quantity, .product = product, .description = "d", .unit = "PZ", .price = 1, .discount = 0, .rate = 0, .own = {}};
     };
 
-    ASSERT_TRUE(saveRow(kStockNotes, true, "         7", entry("VITE", 2)));
+    ASSERT_TRUE(saveRow(kStockNotes, true, note, entry("VITE", 2)));
     EXPECT_EQ(stock().at("VITE"), "0");
     // 5 wanted against 0 in stock and the row's own 2: refused, nothing moves.
-    EXPECT_FALSE(saveRow(kStockNotes, false, "         7", entry("VITE", 5)));
+    EXPECT_FALSE(saveRow(kStockNotes, false, note, entry("VITE", 5)));
     EXPECT_EQ(m_user.said.back(), "Giacenza insufficiente.");
     // Below the reorder level: asked; cancel writes nothing, confirm saves and moves 2 back, 6 out.
     m_user.answers = {false, true};
-    EXPECT_FALSE(saveRow(kStockNotes, false, "         7", entry("DADO", 6)));
+    EXPECT_FALSE(saveRow(kStockNotes, false, note, entry("DADO", 6)));
     EXPECT_EQ(m_user.said.back(), "Scorta insufficiente. Proseguo ugualmente?");
-    EXPECT_TRUE(saveRow(kStockNotes, false, "         7", entry("DADO", 6)));
+    EXPECT_TRUE(saveRow(kStockNotes, false, note, entry("DADO", 6)));
     EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"VITE", "2"}, {"DADO", "4"}}));
     const auto rows = records(data::tables::DDTCLID);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("DDT"), "         7");
+    EXPECT_EQ(rows[0].at("DDT"), "         1");
     EXPECT_EQ(rows[0].at("QUANTITA"), "6");
 }
 
@@ -162,19 +177,21 @@ TEST_F(DocumentDeletion, RowsThatBringGoodsInLoadTheStock)
     goodsIn.headerIndexes = headerIndexes;
     goodsIn.rowTable = data::tables::DDTFORD;
     goodsIn.rowIndexes = rowIndexes;
-    goodsIn.stock = StockMove::GoodsIn;
+    goodsIn.counterpart.headerField = data::fields::FORNITORE;
+    goodsIn.stock = [](dbf::workspace::WorkArea&, std::string_view) { return RowStock{.sign = 1.0, .checked = false}; };
     put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(1)}}});
+    put(data::tables::DDTFOR, {{{"NUMERO", Value(1)}}});
     openStock();
-    openTable(data::tables::DDTFORD);
+    const DocumentRef note = openDocument(data::tables::DDTFOR, "         1", data::tables::DDTFORD);
     const auto entry = [](double quantity) {
         return RowEntry{.quantity = quantity, .product = "VITE", .description = "d", .unit = "PZ",
                         .price = 0, .discount = 0, .rate = 0, .own = {}};
     };
-    ASSERT_TRUE(saveRow(goodsIn, true, "         1", entry(10)));
+    ASSERT_TRUE(saveRow(goodsIn, true, note, entry(10)));
     EXPECT_EQ(stock().at("VITE"), "11");
-    ASSERT_TRUE(saveRow(goodsIn, false, "         1", entry(12)));
+    ASSERT_TRUE(saveRow(goodsIn, false, note, entry(12)));
     EXPECT_EQ(stock().at("VITE"), "13");
-    EXPECT_TRUE(deleteRow(goodsIn));
+    EXPECT_TRUE(deleteRow(goodsIn, note));
     EXPECT_EQ(stock().at("VITE"), "1");
     EXPECT_EQ(m_user.said, std::vector<std::string>{kConfirm});
 }
@@ -184,9 +201,10 @@ TEST_F(DocumentDeletion, RowsThatBringGoodsInLoadTheStock)
 TEST_F(DocumentDeletion, OrderRowsMoveNoStockAndStartOpen)
 {
     put(data::tables::MAGAZZINO, {{{"TIPO", Value("P")}, {"PRODOTTO", Value("VITE")}, {"GIACENZA", Value(0)}}});
+    put(data::tables::ORDICLI, {{{"NUMERO", Value(1)}}, {{"NUMERO", Value(2)}}, {{"NUMERO", Value(3)}}});
     openStock();
-    openTable(data::tables::ORDICLID);
-    ASSERT_TRUE(saveRow(kOrders, true, "         3", {.quantity = 100, .product = "VITE", .description = "", .unit = "", .price = 2.5, .discount = 0, .rate = 0, .own = {}}));
+    const DocumentRef order = openDocument(data::tables::ORDICLI, "         3", data::tables::ORDICLID);
+    ASSERT_TRUE(saveRow(kOrders, true, order, {.quantity = 100, .product = "VITE", .description = "", .unit = "", .price = 2.5, .discount = 0, .rate = 0, .own = {}}));
     EXPECT_TRUE(m_user.said.empty()) << "no stock message for orders";
     EXPECT_EQ(stock().at("VITE"), "0");
     const auto rows = records(data::tables::ORDICLID);
@@ -197,7 +215,7 @@ TEST_F(DocumentDeletion, OrderRowsMoveNoStockAndStartOpen)
     EXPECT_EQ(rows[0].at("FATTURA"), "F");
     EXPECT_EQ(rows[0].at("PREZZO"), "2.50");
 
-    EXPECT_TRUE(deleteRow(kOrders));
+    EXPECT_TRUE(deleteRow(kOrders, order));
     EXPECT_EQ(m_user.said, std::vector<std::string>{kConfirm});
     EXPECT_TRUE(records(data::tables::ORDICLID).empty());
 }

@@ -31,9 +31,10 @@ using dbf::workspace::WorkArea;
 using common::lookup::textOf;
 using common::lookup::trimRight;
 
+// The number left-trimmed, without a thousands separator: "1354".
 kit::BrowseCell numberCell(WorkArea& area)
 {
-    return {common::NSTR(area.fieldValue(fields::NUMERO))};
+    return {std::to_string(static_cast<long long>(common::lookup::numberOf(area.fieldValue(fields::NUMERO))))};
 }
 
 kit::BrowseCell amountCell(double amount)
@@ -44,8 +45,9 @@ kit::BrowseCell amountCell(double amount)
 // The grid formats the cells of a line together, left to right, each time it draws the line
 // afresh: the taxable amount's cell sums the document's rows, and the two cells after it show
 // that same sum.
-std::vector<kit::BrowseColumn> listColumns(const documents::DocumentKind& kind)
+std::vector<kit::BrowseColumn> listColumns(const DocumentWindowsSpec& spec)
 {
+    const documents::DocumentKind& kind = spec.kind;
     auto line = std::make_shared<common::DocumentTotals>();
     const auto sum = [&kind, line](WorkArea& area) {
         *line = documents::documentTotals(kind, textOf(area.fieldValue(fields::CODICE)));
@@ -54,14 +56,29 @@ std::vector<kit::BrowseColumn> listColumns(const documents::DocumentKind& kind)
     const auto summed = [line](double common::DocumentTotals::*which) {
         return [line, which](WorkArea&) { return amountCell((*line).*which); };
     };
-    return {
+    const auto counterpart = [field = kind.counterpart.headerField](WorkArea& area) {
+        return kit::BrowseCell{textOf(area.fieldValue(field))};
+    };
+    std::vector<kit::BrowseColumn> columns{
         {"NUMERO", 60, Qt::AlignRight, numberCell},
         {"DATA", 70, Qt::AlignCenter, dateCell<fields::DATA>},
-        {"CLIENTE", 150, Qt::AlignLeft, textCell<fields::CLIENTE>},
+        {std::string(kind.counterpart.columnTitle), 150, Qt::AlignLeft, counterpart},
         {"IMPONIBILE", 100, Qt::AlignRight, sum},
         {"IVA", 100, Qt::AlignRight, summed(&common::DocumentTotals::vat)},
-        {"TOTALE", 0, Qt::AlignRight, summed(&common::DocumentTotals::total)},
+        {"TOTALE", spec.columns.empty() ? 0 : 100, Qt::AlignRight, summed(&common::DocumentTotals::total)},
     };
+    for (const DocumentColumn& extra : spec.columns)
+        columns.push_back(extra.column);
+    return columns;
+}
+
+std::vector<ColumnClick> columnClicks(const DocumentWindowsSpec& spec)
+{
+    std::vector<ColumnClick> clicks;
+    for (std::size_t i = 0; i < spec.columns.size(); ++i)
+        if (spec.columns[i].click)
+            clicks.push_back({static_cast<int>(7 + i), spec.columns[i].click});
+    return clicks;
 }
 
 // The totals of the printed documents. A print of many documents reads the whole row table
@@ -93,7 +110,7 @@ private:
     common::DocumentTotals m_totals;
 };
 
-std::vector<PrintColumn> printColumns(const std::shared_ptr<PrintedTotals>& printed)
+std::vector<PrintColumn> printColumns(const documents::DocumentKind& kind, const std::shared_ptr<PrintedTotals>& printed)
 {
     auto amount = [printed](double common::DocumentTotals::*which) {
         return [printed, which] { return bora::Value(printed->of(data::workspace().currentArea()).*which); };
@@ -102,7 +119,7 @@ std::vector<PrintColumn> printColumns(const std::shared_ptr<PrintedTotals>& prin
     return {
         {.title = "NUMERO", .field = fields::NUMERO, .align = "RIGHT"},
         {.title = "DATA", .field = fields::DATA, .align = "CENTER"},
-        {.title = "CLIENTE", .field = fields::CLIENTE, .width = 20},
+        {.title = kind.counterpart.columnTitle, .field = kind.counterpart.headerField, .width = 20},
         {.title = "IMPONIBILE", .field = {}, .picture = picture, .width = 10, .align = "RIGHT",
          .computed = amount(&common::DocumentTotals::taxable), .total = true},
         {.title = "IVA", .field = {}, .picture = picture, .width = 10, .align = "RIGHT",
@@ -165,26 +182,34 @@ std::string lowerName(std::string_view field)
 std::vector<SearchCriterion> searchCriteria(const DocumentWindowsSpec& spec)
 {
     const std::string_view rows = spec.kind.rowTable;
-    const std::string_view counterpart = spec.kind.counterpartField;
-    return {
-        {101, bora::Value(bora::Date()), fromClause},
-        {102, bora::Value(bora::Date()), toClause},
-        {.id = 103, .initial = bora::Value(std::string(35, ' ')),
-         .condition = [field = lowerName(counterpart)](const bora::Value& v) { return counterpartClause(v, field); },
-         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE}},
-        {.id = 105, .initial = bora::Value(std::string(35, ' ')),
+    const documents::Counterpart& counterpart = spec.kind.counterpart;
+    // The kind's own criteria follow the dates; the shared ones after them move on by as many ids.
+    const int id = 103 + static_cast<int>(spec.searchCriteria.size());
+    std::vector<SearchCriterion> criteria{{101, bora::Value(bora::Date()), fromClause},
+                                          {102, bora::Value(bora::Date()), toClause}};
+    criteria.insert(criteria.end(), spec.searchCriteria.begin(), spec.searchCriteria.end());
+    const auto products = counterpart.products;
+    std::vector<SearchCriterion> shared{
+        {.id = id, .initial = bora::Value(std::string(35, ' ')),
+         .condition = [field = lowerName(counterpart.headerField)](const bora::Value& v) {
+             return counterpartClause(v, field);
+         },
+         .lookup = LookupList{id + 1, counterpart.table, counterpart.index, counterpart.nameField}},
+        {.id = id + 2, .initial = bora::Value(std::string(35, ' ')),
          .condition = [rows](const bora::Value& v) { return productClause(v, rows); },
          .valid = common::isNotHeading,
-         .choices = [] { return common::ALISTCLI(); }},
-        {.id = 106, .initial = bora::Value(std::string(35, ' ')),
+         .choices = [products] { return products({}, false); }},
+        {.id = id + 3, .initial = bora::Value(std::string(35, ' ')),
          .condition = [rows](const bora::Value& v) { return descriptionClause(v, rows); }},
     };
+    criteria.insert(criteria.end(), shared.begin(), shared.end());
+    return criteria;
 }
 
 } // namespace
 
 DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
-    : m_spec(std::move(spec)), m_columns(listColumns(m_spec.kind)), m_criteria(searchCriteria(m_spec))
+    : m_spec(std::move(spec)), m_columns(listColumns(m_spec)), m_criteria(searchCriteria(m_spec))
 {
     const documents::DocumentKind& kind = m_spec.kind;
     m_list = MasterListSpec{
@@ -196,10 +221,13 @@ DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
         .typingSearches = false,
         .edit = [this](bool add, QWidget* parent) { return editHeader(add, parent); },
         .remove = [this] { return remove(); },
-        .canRemove = [&kind] { return documents::isLastOfItsYear(kind); },
+        .canRemove = [&kind] {
+            return kind.numbering != documents::Numbering::PerYear || documents::isLastOfItsYear(kind);
+        },
         .search = SearchSpec{m_spec.searchResource, m_criteria},
         .printAction = [this](QWidget*) { print(); },
         .extra = [this](QWidget* parent) { rows(parent); },
+        .clicks = columnClicks(m_spec),
     };
 }
 
@@ -226,7 +254,7 @@ void DocumentWindows::print(bool preview) const
     // Columns of their own for each print: the sums start from nothing.
     WorkArea& header = data::workspace().currentArea();
     const std::vector<PrintColumn> columns =
-        printColumns(std::make_shared<PrintedTotals>(m_spec.kind, kit::visibleCount(header)));
+        printColumns(m_spec.kind, std::make_shared<PrintedTotals>(m_spec.kind, kit::visibleCount(header)));
     printList({.document = m_spec.printDocument, .header = m_spec.printHeading, .columns = columns,
                .totalsLabel = "TOTALI"},
               preview);

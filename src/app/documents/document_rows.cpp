@@ -60,10 +60,11 @@ DocumentHeader currentHeader(const documents::DocumentKind& kind)
 {
     WorkArea& area = data::workspace().currentArea();
     const bora::Value date = area.fieldValue(fields::DATA);
-    return {.code = textOf(area.fieldValue(fields::CODICE)),
+    return {.ref = documents::currentDocument(),
+            .code = textOf(area.fieldValue(fields::CODICE)),
             .number = static_cast<int>(numberOf(area.fieldValue(fields::NUMERO))),
             .date = date.isDate() ? date.date() : bora::Date(),
-            .counterpart = textOf(area.fieldValue(kind.counterpartField)),
+            .counterpart = textOf(area.fieldValue(kind.counterpart.headerField)),
             .rate = numberOf(area.fieldValue(fields::ALIQIVA))};
 }
 
@@ -86,8 +87,13 @@ MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
         .columns = {},
         .typingSearches = false,
         .edit = [this, header](bool add, QWidget* parent) { return editRow(header, add, parent); },
-        .remove = [&kind] { return documents::deleteRow(kind); },
-        .extra = m_spec.transfer,
+        .remove = [&kind, ref = header.ref] { return documents::deleteRow(kind, ref); },
+        .print = {},
+        .extra = m_spec.transfer ? std::function<void(QWidget*)>([this, header](QWidget* parent) {
+            m_spec.transfer(header, parent);
+        })
+                                 : std::function<void(QWidget*)>(),
+        .extraAlwaysEnabled = true,
     };
 }
 
@@ -108,29 +114,33 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
     WorkArea& area = data::workspace().currentArea();
     if (!add && area.eof())
         return false;
-    MasterRecord copies(kind.rowTable, {fields::QUANTITA, fields::PRODOTTO, fields::DESCRIZ, fields::UNITA,
-                                        fields::PREZZO, fields::SCONTO, fields::ALIQIVA});
+    std::vector<std::string_view> names{fields::QUANTITA, fields::PRODOTTO, fields::DESCRIZ, fields::UNITA,
+                                        fields::PREZZO,   fields::SCONTO,   fields::ALIQIVA};
+    for (const EditorField& f : m_spec.rowFields)
+        names.push_back(f.field);
+    MasterRecord copies(kind.rowTable, names);
     if (!add)
         copies.readFrom(area);
 
+    const documents::Counterpart& counterpart = kind.counterpart;
     const std::string customer = trimRight(header.counterpart);
-    const std::string customerCode = common::CODICLIE(customer);
+    const std::string customerCode = counterpart.code(customer);
     // A new choice of product brings its description, unit, the customer's price and discount
     // (else the product's price and no discount) and the product's rate; keeping the product
     // keeps the row's own price and discount.
-    auto loadProduct = [customerCode](MasterRecord& c) {
+    auto loadProduct = [customerCode, &counterpart](MasterRecord& c) {
         const std::string product = c.trimmed(fields::PRODOTTO);
         c[fields::DESCRIZ] = bora::Value(common::DESCMAGA(product));
         c[fields::UNITA] = bora::Value(common::UNITMAGA(product));
-        c[fields::PREZZO] = bora::Value(common::PREZLISC(customerCode, product));
-        c[fields::SCONTO] = bora::Value(common::SCONLISC(customerCode, product));
+        c[fields::PREZZO] = bora::Value(counterpart.price(customerCode, product));
+        c[fields::SCONTO] = bora::Value(counterpart.discount(customerCode, product));
         c[fields::ALIQIVA] = bora::Value(common::IVAMAGA(product));
     };
     const bool productsOnly = m_spec.productsOnly;
-    const std::vector<EditorField> controls{
-        {.id = 101, .field = fields::QUANTITA, .picture = "@Z 99999", .valid = common::isFilled},
+    std::vector<EditorField> controls{
+        {.id = 101, .field = fields::QUANTITA, .picture = "@Z 99999", .valid = common::isPositive},
         {.id = 102, .field = fields::PRODOTTO, .valid = common::isItemName,
-         .choices = [customer, productsOnly] { return common::ALISTCLI(customer, productsOnly); },
+         .choices = [customer, productsOnly, products = counterpart.products] { return products(customer, productsOnly); },
          .changed = loadProduct},
         {.id = 103, .field = fields::DESCRIZ, .valid = common::isFilled, .readOnly = true},
         {.id = 104, .field = fields::UNITA, .disabled = true},
@@ -138,17 +148,22 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
         {.id = 106, .field = fields::SCONTO, .picture = "@Z 99%"},
         {.id = 107, .field = fields::ALIQIVA, .picture = "@Z 99%", .disabled = true},
     };
+    controls.insert(controls.end(), m_spec.rowFields.begin(), m_spec.rowFields.end());
     auto save = [&] {
-        const documents::RowEntry entry{.quantity = numberOf(copies[fields::QUANTITA]),
-                                        .product = copies.padded(fields::PRODOTTO),
-                                        .description = textOf(copies[fields::DESCRIZ]),
-                                        .unit = copies.padded(fields::UNITA),
-                                        .price = numberOf(copies[fields::PREZZO]),
-                                        .discount = numberOf(copies[fields::SCONTO]),
-                                        .rate = numberOf(copies[fields::ALIQIVA])};
+        documents::RowEntry entry{.quantity = numberOf(copies[fields::QUANTITA]),
+                                  .product = copies.padded(fields::PRODOTTO),
+                                  .description = textOf(copies[fields::DESCRIZ]),
+                                  .unit = copies.padded(fields::UNITA),
+                                  .price = numberOf(copies[fields::PREZZO]),
+                                  .discount = numberOf(copies[fields::SCONTO]),
+                                  .rate = numberOf(copies[fields::ALIQIVA]),
+                                  .own = {}};
+        for (const EditorField& f : m_spec.rowFields)
+            entry.own.emplace_back(f.field, copies[f.field]);
         bool saved = false;
-        const bool completed = recover([&] { saved = documents::saveRow(kind, add, header.code, entry); });
-        return completed && saved;
+        bool gone = false;
+        const bool completed = recover([&] { saved = documents::saveRow(kind, add, header.ref, entry, &gone); });
+        return completed && (saved || gone);
     };
     return runEditor({.resource = m_spec.rowResource,
                       .newRecord = add,

@@ -6,6 +6,8 @@
 #include "app/master/master_editor.h"
 #include "app/master/master_list.h"
 #include "documents/document_kind.h"
+#include "documents/document_ref.h"
+#include "documents/header_save.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,12 +20,23 @@ class QWidget;
 
 namespace bora::app {
 
+struct DocumentHeader;
+
+// A column of the document list after the shared six (NUMERO, DATA, the counterpart, IMPONIBILE,
+// IVA, TOTALE; TOTALE is then 100 pixels wide instead of the rest), with its single-click action
+// on the current document (empty: none); a double click on it opens nothing.
+struct DocumentColumn {
+    kit::BrowseColumn column;
+    std::function<void(QWidget* parent)> click{};
+};
+
 // What a kind of document adds to the shared windows.
 struct DocumentWindowsSpec {
     const documents::DocumentKind& kind;
     // Dialog templates: list (grid 101, buttons 201-207), header editor (controls 101-105, then
     // the kind's), rows (grid 101, buttons 201-205, 206 the transfer), row editor (101-107),
-    // search (101-106, buttons 201-203).
+    // search (101, 102, the kind's own criteria, then the counterpart with its lookup button, the
+    // product and the description; buttons 201-203).
     QString listResource;
     QString headerResource;
     QString rowsResource;
@@ -39,12 +52,25 @@ struct DocumentWindowsSpec {
     bool productsOnly = false;            // the row editor offers products, not services
     std::string_view printDocument;       // "Stampa lista ordini clienti" (UTF-8)
     std::string printHeading;             // "LISTA ORDINI CLIENTI"
-    // Button 206 of the rows window (the transfer of order rows); empty: no such button.
-    std::function<void(QWidget* parent)> transfer{};
+    // Button 206 of the rows window, always enabled (the transfer of order rows into the
+    // document); empty: no such button. The rows window is redrawn after it.
+    std::function<void(const DocumentHeader& document, QWidget* parent)> transfer{};
+    // The list's columns after the shared ones.
+    std::vector<DocumentColumn> columns{};
+    // The search's criteria after the dates (ids from 103 on); the shared ones after them take
+    // the following ids.
+    std::vector<SearchCriterion> searchCriteria{};
+    // The row editor's controls after 107 (the invoice row's agent); each is written by the save.
+    std::vector<EditorField> rowFields{};
+    // The header controls that may be changed only while a document is added.
+    std::vector<int> addOnly{};
+    // Rewrites what the header editor stores (not what it shows) just before the save.
+    std::function<void(documents::HeaderEntry& entry)> beforeStore{};
 };
 
 // The document whose rows a rows window shows: what its title and the row amounts need.
 struct DocumentHeader {
+    documents::DocumentRef ref;  // where the header stands, for the saves' checks
     std::string code;
     int number = 0;
     bora::Date date;
@@ -94,5 +120,17 @@ private:
 
 // The header of the current record of the current work area (the kind's header table).
 [[nodiscard]] DocumentHeader currentHeader(const documents::DocumentKind& kind);
+
+// TRASFERISCI, from the rows window of document (its row table the current work area): opens
+// ORDICLI (alias ORDICLI_, index ORDICLI2) and ORDICLID (indexes ORDICLID2, then ORDICLID) in new
+// work areas, sets on the order rows the view of condition (an expression over the order row and
+// the header's alias, which stands on the document) and shows dialog TRASFERISCI, "Trasferisci
+// ordini di " and the customer: the listed rows in CODICE order (typing searches), 201 "&Chiudi",
+// 202 "&Singolo" (the selected row, with the stock questions) and 203 "&Tutti" (every listed row
+// the stock allows, silently), both enabled while the list is not empty; after each the view is
+// set again. Each row is taken over by documents::transferOrderRow. On close both order tables
+// are closed and the document's rows are selected again; an error is shown by the handler.
+void runOrderTransfer(const documents::DocumentKind& kind, const DocumentHeader& document, const std::string& condition,
+                      QWidget* parent = nullptr);
 
 } // namespace bora::app

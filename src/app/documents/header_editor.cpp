@@ -41,14 +41,17 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
     if (!add && area.eof())
         return false;
 
-    std::vector<std::string_view> names{fields::NUMERO, fields::DATA, kind.counterpartField, fields::PAGAMENTO};
+    const documents::Counterpart& counterpart = kind.counterpart;
+    const bool numbered = kind.numbering == documents::Numbering::PerYear;
+    std::vector<std::string_view> names{fields::NUMERO, fields::DATA, counterpart.headerField, fields::PAGAMENTO};
     for (const EditorField& f : m_spec.headerFields)
         names.push_back(f.field);
     MasterRecord copies(kind.headerTable, names);
     if (add) {
         const bora::Date today = bora::Date::today();
         copies[fields::DATA] = bora::Value(today);
-        copies[fields::NUMERO] = bora::Value(static_cast<double>(documents::PROSNUM(kind, today)));
+        if (numbered)
+            copies[fields::NUMERO] = bora::Value(static_cast<double>(documents::PROSNUM(kind, today)));
         if (hasField(m_spec.headerFields, fields::ALIQIVA))
             copies[fields::ALIQIVA] = bora::Value(common::ALIQIVA());
     } else {
@@ -59,36 +62,46 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
 
     // The number shown follows the date's year: provisional while adding, the stored one when an
     // edit comes back to the stored year (the save refuses any other year).
-    auto renumber = [&kind, add, storedDate, storedNumber](MasterRecord& c) {
+    auto renumber = [&kind, add, storedDate, storedNumber, numbered](MasterRecord& c) {
         const bora::Date date = dateOf(c[fields::DATA]);
-        if (date.isEmpty())
+        if (date.isEmpty() || !numbered)
             return;
         if (!add && date.year() == storedDate.year())
             c[fields::NUMERO] = storedNumber;
         else
             c[fields::NUMERO] = bora::Value(static_cast<double>(documents::PROSNUM(kind, date)));
     };
-    auto paymentOfCounterpart = [&kind](MasterRecord& c) {
-        c[fields::PAGAMENTO] = bora::Value(common::PAGACLIE(c.trimmed(kind.counterpartField)));
+    auto paymentOfCounterpart = [&counterpart](MasterRecord& c) {
+        c[fields::PAGAMENTO] = bora::Value(counterpart.paymentTerms(c.trimmed(counterpart.headerField)));
     };
     std::vector<EditorField> controls{
-        {.id = 101, .field = fields::NUMERO, .disabled = true},
+        numbered ? EditorField{.id = 101, .field = fields::NUMERO, .disabled = true}
+                 : EditorField{.id = 101, .field = fields::NUMERO, .picture = "@Z 99999", .valid = common::isFilled},
         {.id = 102, .field = fields::DATA, .valid = common::isFilled, .left = renumber},
-        {.id = 103, .field = kind.counterpartField, .valid = common::isFilled, .changed = paymentOfCounterpart,
-         .lookup = LookupList{104, data::tables::CLIENTI, data::indexes::CLIENTI, fields::CLIENTE, true}},
+        {.id = 103, .field = counterpart.headerField, .valid = common::isFilled, .changed = paymentOfCounterpart,
+         .lookup = LookupList{104, counterpart.table, counterpart.index, counterpart.nameField, true}},
         {.id = 105, .field = fields::PAGAMENTO, .valid = common::isFilled, .choices = common::APAGAMENTI},
     };
-    controls.insert(controls.end(), m_spec.headerFields.begin(), m_spec.headerFields.end());
+    for (EditorField f : m_spec.headerFields) {
+        if (!add && std::find(m_spec.addOnly.begin(), m_spec.addOnly.end(), f.id) != m_spec.addOnly.end())
+            f.disabled = true;
+        controls.push_back(std::move(f));
+    }
 
     auto save = [&] {
         documents::HeaderEntry entry{.date = dateOf(copies[fields::DATA]),
-                                     .counterpart = copies.padded(kind.counterpartField),
+                                     .counterpart = copies.padded(counterpart.headerField),
                                      .fields = {{fields::PAGAMENTO, copies[fields::PAGAMENTO]}}};
         for (const EditorField& f : m_spec.headerFields)
             entry.fields.emplace_back(f.field, copies[f.field]);
+        if (!numbered)
+            entry.fields.emplace_back(fields::NUMERO, copies[fields::NUMERO]);
+        if (m_spec.beforeStore)
+            m_spec.beforeStore(entry);
         documents::SaveOutcome outcome = documents::SaveOutcome::DiskRefused;
         const bool completed = recover([&] { outcome = documents::saveHeader(kind, add, entry); });
-        return completed && outcome == documents::SaveOutcome::Saved;
+        // A document deleted meanwhile closes the editor; the list shows it gone.
+        return completed && (outcome == documents::SaveOutcome::Saved || outcome == documents::SaveOutcome::Gone);
     };
     return runEditor({.resource = m_spec.headerResource,
                       .newRecord = add,

@@ -58,7 +58,18 @@ public:
                 guarded([&] { data::KEYSEARCH(*m_search, static_cast<unsigned char>(typed), m_spec.scope); });
                 return true;
             };
-        m_browse->onDoubleClick = [this](int) { guarded([&] { modify(); }); };
+        m_browse->onDoubleClick = [this](int column) {
+            if (!clickAction(column))
+                guarded([&] { modify(); });
+        };
+        m_browse->onClick = [this](int column) {
+            if (const auto* action = clickAction(column))
+                guarded([&] {
+                    if (!m_area.eof())
+                        (*action)(&m_dialog);
+                    redrawAround();
+                });
+        };
         m_browse->onEnter = [this] { guarded([&] { modify(); }); };
         defineButtons();
         QObject::connect(m_browse, &kit::TWBrowse::eofChanged, &m_dialog, kit::guarded([this] { enableButtons(); }));
@@ -69,6 +80,14 @@ public:
     }
 
 private:
+    const std::function<void(QWidget*)>* clickAction(int column) const
+    {
+        for (const ColumnClick& click : m_spec.clicks)
+            if (click.column == column)
+                return &click.action;
+        return nullptr;
+    }
+
     int searchButton() const { return m_spec.search ? 205 : 0; }
     int printButton() const { return m_spec.search ? 206 : 205; }
     int extraButton() const { return printButton() + 1; }
@@ -160,7 +179,7 @@ private:
     void enableButtons()
     {
         std::vector<int> ids{kModify, kDelete, printButton()};
-        if (m_spec.extra)
+        if (m_spec.extra && !m_spec.extraAlwaysEnabled)
             ids.push_back(extraButton());
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))

@@ -33,6 +33,13 @@ enum class TitleCounts {
     None,            // "<label>" alone
 };
 
+// A column whose data cells act on a single click (numbered from 1, as the grid numbers them);
+// a double click there does not open the editor.
+struct ColumnClick {
+    int column;
+    std::function<void(QWidget* parent)> action;
+};
+
 struct MasterListSpec {
     QString resource;               // dialog template: grid 101, buttons from 201
     std::string label;              // title start, "Magazzino - " (UTF-8 text)
@@ -58,8 +65,12 @@ struct MasterListSpec {
     // The action of the print button in place of the list print (the print of one record). With
     // neither print columns nor an action the print button stays disabled.
     std::function<void(QWidget* parent)> printAction{};
-    // A module's own button after "&Stampa" (207, or 206 without search), enabled as "&Modifica".
+    // A module's own button after "&Stampa" (207, or 206 without search), enabled as "&Modifica"
+    // unless extraAlwaysEnabled.
     std::function<void(QWidget* parent)> extra{};
+    bool extraAlwaysEnabled = false;
+    // Columns with an action of their own; the grid is redrawn around the current record after it.
+    std::vector<ColumnClick> clicks{};
 };
 
 // Runs the list window: remembers the current work area, opens the lookup tables and the

@@ -27,6 +27,11 @@ bool isItemName(const bora::Value& value)
     return !value.isEmpty() && !textOf(value).starts_with("---");
 }
 
+bool isPositive(const bora::Value& value)
+{
+    return value.isNumber() && value.number() > 0;
+}
+
 bool isNotHeading(const bora::Value& value)
 {
     return !textOf(value).starts_with("---");

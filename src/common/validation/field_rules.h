@@ -14,6 +14,9 @@ bool isFilled(const bora::Value& value);
 // The name of a product, service or price-list row: not empty and not beginning with "---",
 // the mark of the section headings in the product lists.
 bool isItemName(const bora::Value& value);
+// A number above 0 (a quantity: a minus sign typed into its field is refused).
+bool isPositive(const bora::Value& value);
+
 // Empty, or not a section heading (a search over the product lists may be left empty).
 bool isNotHeading(const bora::Value& value);
 // Empty, or a plausible e-mail address (ISEMAIL).

@@ -2,7 +2,9 @@
 // Customer orders as a document kind, and the shared document operations under their names.
 #pragma once
 
+#include "common/lookups/choice_lists.h"
 #include "common/lookups/counterpart_data.h"
+#include "common/lookups/master_lookups.h"
 #include "core/date.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_kind.h"
@@ -14,6 +16,24 @@ namespace bora::sales::orders {
 inline constexpr std::string_view kHeaderIndexes[] = {data::indexes::ORDICLI, data::indexes::ORDICLI2};
 inline constexpr std::string_view kRowIndexes[] = {data::indexes::ORDICLID, data::indexes::ORDICLID2};
 
+// The customer of the sales documents: the lookup list of CLIENTI, the payment terms, the
+// customer's price list and a copy of the name and address in every header.
+inline constexpr documents::Counterpart kCustomer{
+    .headerField = data::fields::CLIENTE,
+    .table = data::tables::CLIENTI,
+    .index = data::indexes::CLIENTI,
+    .nameField = data::fields::CLIENTE,
+    .columnTitle = "CLIENTE",
+    .data = &common::ADATICLI,
+    .updateQuestion = "Aggiorno i dati del cliente?",
+    .copiesAddress = true,
+    .paymentTerms = &common::PAGACLIE,
+    .code = &common::CODICLIE,
+    .products = &common::ALISTCLI,
+    .price = &common::PREZLISC,
+    .discount = &common::SCONLISC,
+};
+
 // A new order row is open: neither delivered (DDT) nor invoiced (FATTURA).
 void clearRowFlags(dbf::workspace::WorkArea& row);
 
@@ -24,15 +44,11 @@ inline constexpr documents::DocumentKind kOrders{
     .rowTable = data::tables::ORDICLID,
     .rowIndexes = kRowIndexes,
     .linkField = data::fields::ORDINE,
-    .counterpartField = data::fields::CLIENTE,
-    .counterpartData = &common::ADATICLI,
-    .updateQuestion = "Aggiorno i dati del cliente?",
+    .counterpart = kCustomer,
     .firstNumberKey = "OrdiCli1",
     .yearMessage = "Non è consentito modificare l'anno di un ordine.",
     .totalsAlias = "IMPOORDC",
     .prepareNewRow = &clearRowFlags,
-    .stock = documents::StockMove::None,
-    .restoringSteps = {},
 };
 
 // The next order number of the year of date (see documents::PROSNUM).

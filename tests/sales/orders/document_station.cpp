@@ -139,18 +139,23 @@ bool standOn(int number, int year)
 
 int rows(int count, const std::string& product)
 {
-    const std::string code = "         1";
+    auto& ws = data::workspace();
+    auto& rowsArea = ws.currentArea();
+    (void)ws.select(data::tables::DDTCLI);
+    ws.currentArea().goTop();
+    const documents::DocumentRef note = documents::currentDocument();
+    ws.select(rowsArea.number());
     for (int k = 0; k < count; ++k) {
         const double quantity = k % 3 + 1;
         const documents::RowEntry entry{.quantity = quantity, .product = product, .description = "d", .unit = "PZ",
                                         .price = 1, .discount = 0, .rate = 0, .own = {}};
-        if (!documents::saveRow(documents::test::kStockNotes, true, code, entry)) {
+        if (!documents::saveRow(documents::test::kStockNotes, true, note, entry)) {
             std::cout << "refused " << user().last << std::endl;
             return 1;
         }
         std::cout << "row " << quantity << std::endl;
         if (k % 5 == 4) {
-            if (!documents::deleteRow(documents::test::kStockNotes))
+            if (!documents::deleteRow(documents::test::kStockNotes, note))
                 return 1;
             std::cout << "deleted " << quantity << std::endl;
         }
@@ -166,6 +171,9 @@ void openTables(const std::string& mode)
         const std::string stock(data::tables::MAGAZZINO);
         data::DBOPEN(true, "", stock, std::string(common::lookup::kMagazzinoAlias));
         data::ORDADD(std::string(data::indexes::MAGAZZINO));
+        const std::string header(data::tables::DDTCLI);
+        data::DBOPEN(true, "", header, header);
+        data::ORDADD(std::string(data::indexes::DDTCLI));
         const std::string table(data::tables::DDTCLID);
         data::DBOPEN(true, "", table, table);
         data::ORDADD(std::string(data::indexes::DDTCLID));
