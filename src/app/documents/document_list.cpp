@@ -225,6 +225,7 @@ DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
             return kind.numbering != documents::Numbering::PerYear || documents::isLastOfItsYear(kind);
         },
         .search = SearchSpec{m_spec.searchResource, m_criteria},
+        .print = {},
         .printAction = [this](QWidget*) { print(); },
         .extra = [this](QWidget* parent) { rows(parent); },
         .clicks = columnClicks(m_spec),
