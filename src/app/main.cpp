@@ -18,6 +18,7 @@
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
+#include "sales/delivery_notes/delivery_notes.h"
 #include "sales/orders/orders.h"
 #include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
@@ -68,6 +69,7 @@ void registerActions()
     bora::masters::customers::registerCustomersAction();
     bora::masters::suppliers::registerSuppliersAction();
     bora::sales::orders::registerOrdersAction();
+    bora::sales::delivery_notes::registerDeliveryNotesAction();
 }
 
 } // namespace
