@@ -167,9 +167,14 @@ TEST_F(DeliveryNoteWindows, NewNoteTransferTypedRowAndDeletedRow)
     user.expectDialog("DDTCLID2", "Aggiungi", [](QDialog& d) {
         EXPECT_EQ(entries(d, 102), (QStringList{"", "BULLONE", "VITE"})) << "products only, no section lines";
         pickEntry(d, 102, "VITE");
+        typeInto(d, 101, "-5");
+        press(d, 201);
+        EXPECT_TRUE(d.isVisible()) << "a quantity below 1 is refused";
+        backTo(d);
         typeInto(d, 101, "2");
         press(d, 201);
     });
+    user.expectMessage("Campo non valido.", ok);
     user.expectMessage("Scorta insufficiente. Proseguo ugualmente?", ok);
     user.expectMessage("Confermi la cancellazione?", ok);
     DDTCLI();
