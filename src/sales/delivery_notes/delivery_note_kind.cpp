@@ -3,6 +3,7 @@
 // names.
 #include "sales/delivery_notes/delivery_note_kind.h"
 
+#include "common/lookups/lookup_support.h"
 #include "common/validation/text_checks.h"
 #include "documents/document_amounts.h"
 #include "documents/document_deletion.h"
@@ -47,6 +48,17 @@ std::string withoutOuterBlanks(const std::string& text)
 }
 
 } // namespace
+
+bool isCarrierOrBlank(const bora::Value& value)
+{
+    using namespace common::lookup;
+    const std::string name = trimRight(textOf(value));
+    if (isBlank(name))
+        return true;
+    TemporaryTable carriers(data::tables::VETTORI, data::indexes::VETTORI);
+    return seekKey(carriers.area(), upperKey(name)) &&
+           upperKey(trimRight(textOf(carriers.area().fieldValue(data::fields::VETTORE)))) == upperKey(name);
+}
 
 bool isPickupTime(const bora::Value& value)
 {

@@ -53,6 +53,10 @@ bool ELIMINA(std::string_view code);
 // product ordered by customer that a note row delivered (see documents::clearOrderFlag).
 bool AGGORD(std::string_view orderRowCode, std::string_view product, std::string_view customer);
 
+// The carrier's rule: blank, or the name of a carrier of VETTORI (read through a handle of its own):
+// a carrier deleted meanwhile by another workstation is not stored.
+[[nodiscard]] bool isCarrierOrBlank(const bora::Value& value);
+
 // The pickup time's rule: empty, no hours typed (the text without its outer blanks begins with
 // ":"), or a time hh:mm of digits that ISTIME accepts.
 [[nodiscard]] bool isPickupTime(const bora::Value& value);

@@ -46,7 +46,7 @@ const app::DocumentWindows& windows()
         .headerFields = {{.id = 106, .field = fields::ALIQIVA, .picture = "@Z 99%"},
                          {.id = 107, .field = fields::TRASPORTO, .valid = common::isFilled,
                           .choices = common::ATRASPORTI},
-                         {.id = 108, .field = fields::VETTORE,
+                         {.id = 108, .field = fields::VETTORE, .valid = isCarrierOrBlank,
                           .lookup = app::LookupList{109, tables::VETTORI, indexes::VETTORI, fields::VETTORE, true}},
                          {.id = 110, .field = fields::COLLI, .picture = "@Z 99"},
                          {.id = 111, .field = fields::PESO},

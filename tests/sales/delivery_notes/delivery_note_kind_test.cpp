@@ -328,6 +328,15 @@ TEST_F(DeliveryNoteModel, DeletedRowsRestoreOnlyWhatIsStillTheirs)
     expectIndexesEqualTable(tables::DDTCLID);
 }
 
+TEST_F(DeliveryNoteModel, CarrierMustBeACarrier)
+{
+    put(tables::VETTORI, {{{"VETTORE", Value("BARTOLINI")}}});
+    const std::pair<const char*, bool> cases[] = {{"BART", false}, {"GLS", false}, {"", true}, {"   ", true},
+                                                  {"BARTOLINI", true}, {"Bartolini", true}};
+    for (const auto& [name, valid] : cases)
+        EXPECT_EQ(isCarrierOrBlank(Value(std::string(name))), valid) << name;
+}
+
 TEST(PickupTime, RuleAndStoredValue)
 {
     const struct {
