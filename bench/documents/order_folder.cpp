@@ -51,7 +51,7 @@ void build(std::string_view name, long count, Put put)
 
 } // namespace
 
-void buildOrderFolder(long orders, int rowsPerOrder)
+void buildOrderFolder(long orders, int rowsPerOrder, long customers)
 {
     // Ten years, the same number of orders in each.
     const long perYear = orders / 10;
@@ -62,7 +62,7 @@ void buildOrderFolder(long orders, int rowsPerOrder)
         area.putField("CODICE", Value(code(n)));
         area.putField("NUMERO", Value(static_cast<double>(number)));
         area.putField("DATA", Value(Date::fromJulianDay(first.julianDay() + static_cast<int>(number / 30))));
-        area.putField("CLIENTE", Value("CLIENTE " + std::to_string(n % 500)));
+        area.putField("CLIENTE", Value("CLIENTE " + std::to_string(n % customers)));
         area.putField("ALIQIVA", Value(22.0));
     });
     // Row r belongs to order (r - 1) % orders + 1: each order's rows lie orders records apart.

@@ -14,6 +14,9 @@
 #include "documents/row_save.h"
 #include "documents/stock_rules.h"
 
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -167,6 +170,23 @@ Transfer transferOrderRow(const DocumentKind& kind, const DocumentRef& document,
     const std::string counterpart = textOf(header.fieldValue(kind.counterpart.headerField));
     moveStock(kind, rule, product, textOf(listed[2].second), textOf(listed[3].second), quantity, counterpart);
     return Transfer::Done;
+}
+
+data::ViewCondition rowsOfCustomerOrders(std::string_view customer, std::function<bool(WorkArea& row)> rowTest)
+{
+    auto orders = std::make_shared<std::unordered_set<std::string>>();
+    {
+        TemporaryTable all(data::tables::ORDICLI);
+        WorkArea& area = all.area();
+        const std::string wanted(customer);
+        for (area.goTop(); !area.eof(); area.skip(1))
+            if (textOf(area.fieldValue(fields::CLIENTE)) == wanted)
+                orders->insert(textOf(area.fieldValue(fields::CODICE)));
+    }
+    return [orders, rowTest = std::move(rowTest)] {
+        WorkArea& row = data::workspace().currentArea();
+        return !row.deleted() && orders->contains(textOf(row.fieldValue(fields::ORDINE))) && rowTest(row);
+    };
 }
 
 } // namespace bora::documents

@@ -6,6 +6,9 @@
 #include "documents/document_kind.h"
 #include "documents/document_ref.h"
 
+#include <functional>
+#include <string_view>
+
 namespace bora::documents {
 
 enum class Transfer {
@@ -33,5 +36,12 @@ enum class Transfer {
 [[nodiscard]] Transfer transferOrderRow(const DocumentKind& kind, const DocumentRef& document,
                                         dbf::workspace::WorkArea& orderRows, const data::ViewCondition& stillListed,
                                         bool quiet);
+
+// The transfer list's condition "CLIEORDC( FIELD -> ordine ) = <customer> .AND. <rowTest>" in a
+// form that builds the list in one pass over the order rows: the codes of the customer's orders
+// are read first, in one pass over ORDICLI (a handle of its own), so that no row seeks its order.
+// Evaluated with the order rows current; rowTest reads the current order row.
+[[nodiscard]] data::ViewCondition rowsOfCustomerOrders(std::string_view customer,
+                                                       std::function<bool(dbf::workspace::WorkArea& row)> rowTest);
 
 } // namespace bora::documents

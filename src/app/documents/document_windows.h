@@ -8,6 +8,7 @@
 #include "documents/document_kind.h"
 #include "documents/document_ref.h"
 #include "documents/header_save.h"
+#include "data/views/views.h"
 
 #include <QString>
 #include <cstdint>
@@ -130,7 +131,11 @@ private:
 // the stock allows, silently), both enabled while the list is not empty; after each the view is
 // set again. Each row is taken over by documents::transferOrderRow. On close both order tables
 // are closed and the document's rows are selected again; an error is shown by the handler.
+// listFilter, when given, builds the view in place of condition's compiled text (a faster
+// equivalent for the document's customer); the text stays the view's description and is what a
+// row is checked against again when it is taken over.
 void runOrderTransfer(const documents::DocumentKind& kind, const DocumentHeader& document, const std::string& condition,
+                      std::function<data::ViewCondition(std::string_view customer)> listFilter = {},
                       QWidget* parent = nullptr);
 
 } // namespace bora::app

@@ -85,8 +85,10 @@ std::vector<kit::BrowseColumn> transferColumns()
 class TransferWindow {
 public:
     TransferWindow(const documents::DocumentKind& kind, const DocumentHeader& document, std::string condition,
-                   WorkArea& orderRows, int documentRows, kit::Dialog& dialog)
-        : m_kind(kind), m_document(document), m_condition(std::move(condition)), m_rows(orderRows),
+                   std::function<data::ViewCondition(std::string_view)> listFilter, WorkArea& orderRows,
+                   int documentRows, kit::Dialog& dialog)
+        : m_kind(kind), m_document(document), m_condition(std::move(condition)), m_listFilter(std::move(listFilter)),
+          m_rows(orderRows),
           m_documentRows(documentRows), m_dialog(dialog), m_columns(transferColumns())
     {
         auto* view = qobject_cast<QTableView*>(kit::controlById(dialog, 101));
@@ -113,7 +115,7 @@ private:
         dbf::workspace::AreaGuard back(data::workspace());
         data::workspace().select(m_rows.number());
         (void)documents::documentStillStored(m_document.ref);
-        data::DBSETVIEW(nullptr, m_condition);
+        data::DBSETVIEW(m_listFilter ? m_listFilter(m_document.counterpart) : nullptr, m_condition);
         m_stillListed = data::viewCondition(m_condition);
     }
 
@@ -167,6 +169,7 @@ private:
     const documents::DocumentKind& m_kind;
     const DocumentHeader& m_document;
     const std::string m_condition;
+    const std::function<data::ViewCondition(std::string_view)> m_listFilter;
     WorkArea& m_rows;
     const int m_documentRows;
     kit::Dialog& m_dialog;
@@ -177,7 +180,7 @@ private:
 };
 
 void showTransfer(const documents::DocumentKind& kind, const DocumentHeader& document, const std::string& condition,
-                  QWidget* parent)
+                  const std::function<data::ViewCondition(std::string_view)>& listFilter, QWidget* parent)
 {
     dbf::workspace::Workspace& ws = data::workspace();
     dbf::workspace::AreaGuard back(ws);
@@ -187,7 +190,7 @@ void showTransfer(const documents::DocumentKind& kind, const DocumentHeader& doc
     WorkArea& orderRows = tables.open(data::tables::ORDICLID, {}, data::indexes::ORDICLID2, kOrderRowIndexes);
     std::unique_ptr<kit::Dialog> dialog = kit::loadDialog(QStringLiteral("TRASFERISCI"), parent);
     dialog->setWindowTitle(kit::toQt("Trasferisci ordini di " + common::lookup::trimRight(document.counterpart)));
-    TransferWindow window(kind, document, condition, orderRows, documentRows, *dialog);
+    TransferWindow window(kind, document, condition, listFilter, orderRows, documentRows, *dialog);
     centreDialog(*dialog, parent);
     kit::runModal(*dialog);
 }
@@ -195,9 +198,9 @@ void showTransfer(const documents::DocumentKind& kind, const DocumentHeader& doc
 } // namespace
 
 void runOrderTransfer(const documents::DocumentKind& kind, const DocumentHeader& document, const std::string& condition,
-                      QWidget* parent)
+                      std::function<data::ViewCondition(std::string_view customer)> listFilter, QWidget* parent)
 {
-    (void)recover([&] { showTransfer(kind, document, condition, parent); });
+    (void)recover([&] { showTransfer(kind, document, condition, listFilter, parent); });
 }
 
 } // namespace bora::app

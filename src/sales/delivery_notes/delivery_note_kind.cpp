@@ -9,6 +9,7 @@
 #include "documents/document_deletion.h"
 #include "documents/numbering.h"
 #include "documents/order_link.h"
+#include "documents/order_transfer.h"
 
 #include <cctype>
 
@@ -30,6 +31,15 @@ double IMPODDTC(std::string_view code, double& vat, double& total)
 bool ELIMINA(std::string_view code)
 {
     return documents::deleteDocument(kDeliveryNotes, code);
+}
+
+data::ViewCondition transferList(std::string_view customer)
+{
+    using namespace common::lookup;
+    return documents::rowsOfCustomerOrders(customer, [](dbf::workspace::WorkArea& row) {
+        return !logicalOf(row.fieldValue(data::fields::DDT)) &&
+               documents::isProduct(trimRight(textOf(row.fieldValue(data::fields::PRODOTTO))));
+    });
 }
 
 bool AGGORD(std::string_view orderRowCode, std::string_view product, std::string_view customer)

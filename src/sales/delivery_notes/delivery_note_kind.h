@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "core/value.h"
 #include "data/schema/schema_names.h"
+#include "data/views/views.h"
 #include "documents/document_kind.h"
 #include "documents/stock_rules.h"
 #include "sales/orders/order_kind.h"
@@ -37,6 +38,10 @@ inline constexpr documents::DocumentKind kDeliveryNotes{
 // The order rows a note may take over: this customer's, not yet delivered, products only.
 inline constexpr std::string_view kTransferCondition =
     "CLIEORDC( FIELD -> ordine ) = DDTCLI -> cliente .AND. !FIELD -> ddt .AND. TIPOMAGA( FIELD -> prodotto ) = \"P\"";
+
+// The transfer list of a note of customer built in one pass: kTransferCondition in a form that
+// needs no seek per order row (see documents::rowsOfCustomerOrders).
+[[nodiscard]] data::ViewCondition transferList(std::string_view customer);
 
 // The next note number of the year of date (see documents::PROSNUM).
 [[nodiscard]] int PROSNUM(bora::Date date, bool lock = false);

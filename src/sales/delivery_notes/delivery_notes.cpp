@@ -58,7 +58,7 @@ const app::DocumentWindows& windows()
         .printHeading = "LISTA DDT CLIENTI",
         .transfer =
             [](const app::DocumentHeader& note, QWidget* parent) {
-                app::runOrderTransfer(kDeliveryNotes, note, std::string(kTransferCondition), parent);
+                app::runOrderTransfer(kDeliveryNotes, note, std::string(kTransferCondition), transferList, parent);
             },
         .beforeStore = pickupTimeAsStored,
     });

@@ -182,6 +182,32 @@ TEST_F(DeliveryNoteModel, AnOrderRowIsTransferredOnceEvenFromAStaleList)
     expectIndexesEqualTable(tables::DDTCLID);
 }
 
+// The list built in one pass (the customer's orders read first) holds the rows the condition's
+// text selects: other customers, delivered rows, services and deleted rows left out.
+TEST_F(DeliveryNoteModel, TheListBuiltInOnePassEqualsTheConditionText)
+{
+    put(tables::ORDICLID, {orderRow(1, 3, "VITE"), orderRow(1, 1, "POSA"), orderRow(2, 5, "VITE"),
+                           orderRow(1, 2, "DADO", true), orderRow(1, 4, "DADO"), orderRow(3, 1, "VITE"),
+                           orderRow(1, 1, "VITE")});
+    elsewhere(tables::ORDICLID, 7, {}, true);
+    openNote(1);
+    auto& list = transferList();
+    const auto shown = [&list] {
+        std::vector<std::uint32_t> recnos;
+        for (list.goTop(); !list.eof(); list.skip(1))
+            recnos.push_back(list.recno());
+        return recnos;
+    };
+    const std::vector<std::uint32_t> byText = shown();
+    auto& ws = data::workspace();
+    const int back = ws.currentArea().number();
+    ws.select(list.number());
+    data::DBSETVIEW(delivery_notes::transferList(std::string("ROSSI") + std::string(30, ' ')), std::string(kTransferCondition), {}, true);
+    ws.select(back);
+    EXPECT_EQ(shown(), byText);
+    EXPECT_EQ(byText, (std::vector<std::uint32_t>{1, 5}));
+}
+
 // "Tutti" passes over a row whose stock would fall below the reorder level without a word;
 // "Singolo" says why.
 TEST_F(DeliveryNoteModel, StockCheckOfTheTransfer)
