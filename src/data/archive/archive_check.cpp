@@ -53,6 +53,10 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
     for (const TableSpec& table : tables) {
         if (table.name.empty())
             continue;
+        // A record rewrite that a stopped station left torn is put back as it was.
+        if (fs::fileExists(tableFileName(table.name)) &&
+            dbf::table::replayRecordJournals(tableFileName(table.name)) > 0)
+            rebuild = true;
         // A pack stopped half-way: finished when both new files were complete, else discarded.
         if (dbf::table::finishInterruptedPack(tableFileName(table.name)))
             rebuild = true;

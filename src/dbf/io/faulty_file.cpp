@@ -4,6 +4,8 @@
 
 #include "core/error.h"
 
+#include <algorithm>
+
 namespace bora::dbf::io {
 namespace {
 
@@ -46,8 +48,41 @@ std::size_t FaultyFile::readAt(std::uint64_t offset, void* buffer, std::size_t s
     return m_inner->readAt(offset, buffer, size);
 }
 
+void FaultyFile::refuseWhenStopped(const char* operation)
+{
+    if (m_plan->stopped)
+        throwOsError(gencode::kWrite, EIO, path(), operation);
+}
+
+void FaultyFile::keepUndo(std::uint64_t offset, std::size_t size)
+{
+    if (!m_plan->dropUnsyncedOnTear)
+        return;
+    std::string old(size, '\0');
+    old.resize(m_inner->readAt(offset, old.data(), size));
+    m_plan->unsynced.push_back({path(), offset, std::move(old)});
+}
+
+// What the disk holds after the crash: the unsynced writes undone, newest first (a write past the
+// old end leaves the file longer, as a crash may).
+void FaultyFile::stop()
+{
+    m_plan->stopped = true;
+    for (auto it = m_plan->unsynced.rbegin(); it != m_plan->unsynced.rend(); ++it)
+        openPosixFile(it->path, OpenMode::ReadWrite)->writeAt(it->offset, it->bytes.data(), it->bytes.size());
+    m_plan->unsynced.clear();
+}
+
 void FaultyFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
 {
+    refuseWhenStopped("write");
+    if (applies() && m_plan->tearWritesAfter >= 0 && m_plan->writes == m_plan->tearWritesAfter) {
+        ++m_plan->writes;
+        m_inner->writeAt(offset, data, std::min(size, m_plan->tearAt));
+        stop();  // the torn part is on the disk; what was never synced before it is not
+        throwOsError(gencode::kWrite, EIO, path(), "write torn by a crash");
+    }
+    keepUndo(offset, size);
     if (applies() && trips(m_plan->writes, m_plan->failWritesAfter)) {
         if (m_plan->shortWrite && size > 1)
             m_inner->writeAt(offset, data, size / 2);
@@ -58,6 +93,7 @@ void FaultyFile::writeAt(std::uint64_t offset, const void* data, std::size_t siz
 
 void FaultyFile::truncate(std::uint64_t size)
 {
+    refuseWhenStopped("truncate");
     if (applies() && trips(m_plan->truncates, m_plan->failTruncatesAfter))
         throwOsError(gencode::kWrite, EIO, path(), "truncate");
     m_inner->truncate(size);
@@ -65,9 +101,11 @@ void FaultyFile::truncate(std::uint64_t size)
 
 void FaultyFile::sync()
 {
+    refuseWhenStopped("sync");
     if (applies() && trips(m_plan->syncs, m_plan->failSyncsAfter))
         throwOsError(gencode::kWrite, EIO, path(), "sync");
     m_inner->sync();
+    std::erase_if(m_plan->unsynced, [&](const FaultPlan::Undo& undo) { return undo.path == path(); });
 }
 
 bool FaultyFile::tryLock(std::int64_t offset, std::int64_t length, LockKind kind)

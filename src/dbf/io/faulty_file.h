@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bora::dbf::io {
 
@@ -26,6 +27,17 @@ struct FaultPlan {
     int failTruncatesAfter = -1;
     int failOpensAfter = -1;
     int openErrno = EACCES;
+    // A crash in the middle of a write: the write counted by tearWritesAfter (counted with the
+    // others, as failWritesAfter) puts only its first tearAt bytes in the file and throws; from
+    // then on the station counts as stopped: every later write, sync and truncation through the
+    // plan, on any file, fails without touching anything.
+    int tearWritesAfter = -1;
+    std::size_t tearAt = 0;
+    // With the tear, the earlier writes that were never synced are lost too (a power cut rather
+    // than a killed process): each file of the plan goes back to what its last sync left, but
+    // for the torn part of the last write.
+    bool dropUnsyncedOnTear = false;
+    bool stopped = false;
     // Runs before each size query: lets a test make another station act between two reads.
     std::function<void()> beforeSize;
     // Runs before each lock attempt: lets another station act between two locked operations.
@@ -36,6 +48,14 @@ struct FaultPlan {
     int syncs = 0;
     int truncates = 0;
     int opens = 0;
+
+    // The bytes each unsynced write replaced (kept only with dropUnsyncedOnTear).
+    struct Undo {
+        std::string path;
+        std::uint64_t offset;
+        std::string bytes;
+    };
+    std::vector<Undo> unsynced;
 };
 
 class FaultyFile final : public File {
@@ -54,6 +74,9 @@ public:
 
 private:
     bool applies() const;
+    void refuseWhenStopped(const char* operation);
+    void keepUndo(std::uint64_t offset, std::size_t size);
+    void stop();
 
     std::unique_ptr<File> m_inner;
     std::shared_ptr<FaultPlan> m_plan;

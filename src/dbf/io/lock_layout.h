@@ -35,6 +35,9 @@ namespace bora::dbf::io {
 //
 // Index file (.NTX, CDX layout): kBase + 0, 1 byte; readers take it shared, a writer takes it
 // exclusively for the whole update of the tree and the change counter.
+//
+// Record journal (".BJR", one per opening of a table): kBase + 0, 1 byte, exclusive, held by
+// its owner for as long as it lives; a journal whose byte is free belongs to a stopped opening.
 inline constexpr std::int64_t kBase = std::int64_t{1} << 48;
 inline constexpr std::int64_t kShareByte = kBase;
 inline constexpr std::int64_t kAppendByte = kBase + 1;
@@ -42,6 +45,7 @@ inline constexpr std::int64_t kFileLockStart = kBase + 1;
 inline constexpr std::int64_t kFileLockLen = (std::int64_t{1} << 32) + 1;  // append byte + records 1..2^32-1
 inline constexpr std::int64_t kMemoLockByte = kBase;
 inline constexpr std::int64_t kIndexLockByte = kBase;
+inline constexpr std::int64_t kJournalLockByte = kBase;
 
 // REQUIRES: 1 <= recno <= 2^32 - 1.
 constexpr std::int64_t recordByte(std::uint32_t recno) { return kBase + 1 + std::int64_t{recno}; }

@@ -93,6 +93,9 @@ std::unique_ptr<DbfTable> DbfTable::open(const io::FileOpener& opener, const std
     std::unique_ptr<DbfTable> table(new DbfTable(openDbf(opener, dbfPath, options.readOnly), options));
     table->m_opener = opener;
     table->takeShareLock();
+    // Held exclusively, the table has no other opening alive: every journal found is a stopped one's.
+    if (!options.shared && !options.readOnly)
+        (void)replayRecordJournals(dbfPath, opener);
     table->loadHeader();
     if (table->m_header.memoKind() != MemoKind::None)
         table->m_memo = memo::MemoFile::open(opener, memoPathFor(dbfPath), table->m_header.memoKind(), options.readOnly);
@@ -235,7 +238,29 @@ void DbfTable::stampDate()
 void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
 {
     requireWritable("write record");
-    m_file->writeAt(m_header.recordOffset(recno), buffer.bytes().data(), buffer.bytes().size());
+    const std::string& after = buffer.bytes();
+    if (after.size() != m_header.recordLength || recno == 0)
+        throwEngineArgument("record " + std::to_string(recno) + " of " + std::to_string(after.size()) +
+                                " bytes, the table's records have " + std::to_string(m_header.recordLength),
+                            "write record");
+    const std::uint64_t offset = m_header.recordOffset(recno);
+    std::string before(after.size(), '\0');
+    m_file->readExact(offset, before.data(), before.size(), "DBF record");
+    if (!m_journal)
+        m_journal = std::make_unique<RecordJournal>(m_opener, m_path);
+    m_journal->begin(offset, before, after);
+    try {
+        m_file->writeAt(offset, after.data(), after.size());
+    } catch (...) {
+        try {
+            m_file->writeAt(offset, before.data(), before.size());
+            m_journal->end();
+        } catch (...) {
+            // The journal stays: the next start puts the old bytes back.
+        }
+        throw;
+    }
+    m_journal->end();
     if (recno >= m_aheadFirst && recno < m_aheadFirst + m_aheadCount)
         m_readAhead.replace(std::size_t{recno - m_aheadFirst} * m_header.recordLength, m_header.recordLength,
                             buffer.bytes());

@@ -6,6 +6,7 @@
 #include "dbf/memo/memo_file.h"
 #include "dbf/table/dbf_header.h"
 #include "dbf/table/record_buffer.h"
+#include "dbf/table/record_journal.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     void beginPass(std::uint32_t count);
     void endPass();
     // REQUIRES: 1 <= recno <= recordCount(), a writable table, the record locked when shared.
+    // The old bytes go to the opening's record journal first, so that a crash in the middle
+    // leaves the record wholly old or wholly new once the next start has replayed the journal;
+    // a write that fails puts the old bytes back at once (or leaves the journal for the next
+    // start when it cannot). A buffer of another length is an internal error (nothing written).
     void writeRecord(std::uint32_t recno, const RecordBuffer& buffer);
     // Writes record recno = recordCount() + 1, the end-of-file mark and the new count.
     // REQUIRES: the append lock (or file lock) when shared.
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<io::File> m_file;
     std::unique_ptr<memo::MemoFile> m_memo;
     io::FileOpener m_opener;
+    std::unique_ptr<RecordJournal> m_journal;  // made on the first rewrite
     OpenOptions m_options;
     DbfHeader m_header;
     std::uint32_t m_cachedCount = 0;  // exclusive mode only

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A workstation that appends, deletes, packs and rebuilds without end until it is killed; it
-// reports each change on stdout once it is committed ("C code", "D code"), and a deletion it
-// is about to make ("d code").
+// rewrites records in place; it reports each change on stdout once it is committed ("C code",
+// "D code", "R code version"), and a deletion or rewrite it is about to make ("d code",
+// "r code version").
 #include "crash_fixture.h"
 
 #include "core/value.h"
@@ -14,15 +15,16 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace bora;
 using namespace bora::dbf;
 
 namespace {
 
-void report(char what, std::uint32_t code)
+void report(char what, std::uint32_t code, std::uint32_t version = 0)
 {
-    const std::string line = std::string(1, what) + " " + std::to_string(code) + "\n";
+    const std::string line = std::string(1, what) + " " + std::to_string(code) + " " + std::to_string(version) + "\n";
     (void)!::write(1, line.data(), line.size());
 }
 
@@ -64,6 +66,29 @@ int main(int argc, char** argv)
                 area.deleteRecord();
                 area.commit();
                 report('D', victim);
+            }
+            // Rewrites go mostly to records that cross a 4 KiB page, where a kill can tear one.
+            const table::DbfHeader& header = area.table().header();
+            std::vector<std::uint32_t> crossing;
+            for (std::uint32_t r = 1; r <= area.recordCount(); ++r)
+                if (header.recordOffset(r) / 4096 != (header.recordOffset(r) + header.recordLength - 1) / 4096)
+                    crossing.push_back(r);
+            for (int i = 0; i < 40; ++i) {
+                area.goTo(crossing.empty() || i % 4 == 0 ? 1 + random() % area.recordCount()
+                                                         : crossing[random() % crossing.size()]);
+                const std::string text = area.fieldValue("CODICE").text();
+                if (area.deleted() || text.find_first_not_of(' ') == std::string::npos)
+                    continue;
+                const auto target = static_cast<std::uint32_t>(std::stoul(text));
+                std::string name = area.fieldValue("NOME").text();
+                name.erase(name.find_last_not_of(' ') + 1);
+                const std::optional<std::uint32_t> version = crash::nameVersion(target, name);
+                if (!version)
+                    return 4;  // a record neither old nor new: the test reports the table
+                report('r', target, *version + 1);
+                area.putField("NOME", Value(crash::nameText(target, *version + 1)));
+                area.commit();
+                report('R', target, *version + 1);
             }
             area.unlockAll();
             orders.reset();

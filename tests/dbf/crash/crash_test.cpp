@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Workstations killed (SIGKILL) at seeded random moments while they append, delete, pack and
-// rebuild: after each kill the next start must find every index equal to its table, read by
-// byte-level readers, and every record committed before the kill with its own memo.
+// Workstations killed (SIGKILL) at seeded random moments while they append, rewrite, delete,
+// pack and rebuild: after each kill the next start must find every index equal to its table,
+// read by byte-level readers, and every record as committed before the kill with its own memo
+// (a record whose write the kill cut is wholly old or wholly new).
 #include "crash_fixture.h"
 #include "raw_archive.h"
 
@@ -9,6 +10,7 @@
 #include "dbf/cdx/order_set.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/table/dbf_table.h"
+#include "dbf/table/record_journal.h"
 #include "dbf/workspace/workspace.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ void buildIndexes(workspace::Workspace& ws, const std::string& dir)
 int nextStart(const std::string& dir)
 {
     int rebuilt = 0;
+    (void)table::replayRecordJournals(dir + "/T.DBF");
     (void)table::finishInterruptedPack(dir + "/T.DBF");
     for (const IndexDef& index : kCrashIndexes) {
         const std::string path = dir + "/" + index.file;
@@ -120,6 +123,7 @@ TEST(CrashSafety, KilledWritersLeaveAnArchiveThatTheNextStartFindsWhole)
     const int kills = env ? std::atoi(env) : 200;
     std::mt19937 random(20261213);  // the moments of the kills, the same on every run
     std::set<std::uint32_t> committed, deleted, deleting;
+    std::map<std::uint32_t, std::uint32_t> version;  // code -> its committed version
     int rebuilds = 0;
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -127,9 +131,15 @@ TEST(CrashSafety, KilledWritersLeaveAnArchiveThatTheNextStartFindsWhole)
         const auto after = std::chrono::microseconds(2000 + random() % 60000);
         std::istringstream lines(runAndKill(dir, firstCode, random(), after));
         char what;
-        std::uint32_t code;
-        while (lines >> what >> code) {
-            if (what == 'C')
+        std::uint32_t code, v;
+        std::map<std::uint32_t, std::uint32_t> rewriting;  // code -> the version being written at the kill
+        while (lines >> what >> code >> v) {
+            if (what == 'r')
+                rewriting[code] = v;
+            else if (what == 'R') {
+                version[code] = v;
+                rewriting.erase(code);
+            } else if (what == 'C')
                 committed.insert(code);
             else if (what == 'd')
                 deleting.insert(code);
@@ -148,7 +158,15 @@ TEST(CrashSafety, KilledWritersLeaveAnArchiveThatTheNextStartFindsWhole)
             const bool blank = trimmed(rec.fields.at("CODICE")).empty();
             const auto c = blank ? 0u : static_cast<std::uint32_t>(std::stoul(rec.fields.at("CODICE")));
             ASSERT_EQ(rec.fields.at("NOTE"), blank ? "" : memoText(c)) << "record " << r << " shows another record's memo";
-            ASSERT_EQ(trimmed(rec.fields.at("NOME")), blank ? "" : nameText(c));
+            // Only what was committed: the last committed version of the name, or the one whose
+            // write the kill cut (wholly written or not at all), never a mix of the two.
+            const std::optional<std::uint32_t> onDisk = blank ? std::optional<std::uint32_t>(0) : nameVersion(c, trimmed(rec.fields.at("NOME")));
+            ASSERT_TRUE(onDisk) << "record " << r << " is torn: \"" << rec.fields.at("NOME") << "\"";
+            if (!blank && *onDisk != version[c]) {
+                ASSERT_TRUE(rewriting.count(c) && rewriting[c] == *onDisk)
+                    << "record " << r << " holds version " << *onDisk << " of code " << c << ", committed " << version[c];
+                version[c] = *onDisk;  // the cut write was whole: what the next writer starts from
+            }
             if (rec.deleted)
                 continue;
             ASSERT_TRUE(blank || liveAt.emplace(c, r).second) << "code " << c << " appears twice";
@@ -156,10 +174,11 @@ TEST(CrashSafety, KilledWritersLeaveAnArchiveThatTheNextStartFindsWhole)
             expected["NAME.NTX"].emplace_back(upper(rec.fields.at("NOME")), r);
         }
         for (std::uint32_t c : committed) {
-            if (deleted.count(c))
+            if (deleted.count(c)) {
                 ASSERT_EQ(liveAt.count(c), 0u) << "deleted code " << c << " is back";
-            else if (!deleting.count(c))
+            } else if (!deleting.count(c)) {
                 ASSERT_EQ(liveAt.count(c), 1u) << "committed code " << c << " is lost";
+            }
         }
         for (const IndexDef& index : kCrashIndexes) {
             auto& want = expected[index.file];
@@ -172,6 +191,7 @@ TEST(CrashSafety, KilledWritersLeaveAnArchiveThatTheNextStartFindsWhole)
     // The kills must have met the writers in the middle of their work now and then.
     EXPECT_GT(rebuilds, 0);
     EXPECT_GT(deleted.size(), 0u);
+    EXPECT_GT(std::count_if(version.begin(), version.end(), [](const auto& v) { return v.second > 1; }), 0);
 }
 
 }  // namespace
