@@ -60,16 +60,19 @@ void FaultyFile::keepUndo(std::uint64_t offset, std::size_t size)
         return;
     std::string old(size, '\0');
     old.resize(m_inner->readAt(offset, old.data(), size));
-    m_plan->unsynced.push_back({path(), offset, std::move(old)});
+    m_plan->unsynced.push_back({path(), offset, std::move(old), m_inner->size()});
 }
 
-// What the disk holds after the crash: the unsynced writes undone, newest first (a write past the
-// old end leaves the file longer, as a crash may).
+// What the disk holds after the crash: the unsynced writes undone, newest first, each file cut
+// back to its size before them.
 void FaultyFile::stop()
 {
     m_plan->stopped = true;
-    for (auto it = m_plan->unsynced.rbegin(); it != m_plan->unsynced.rend(); ++it)
-        openPosixFile(it->path, OpenMode::ReadWrite)->writeAt(it->offset, it->bytes.data(), it->bytes.size());
+    for (auto it = m_plan->unsynced.rbegin(); it != m_plan->unsynced.rend(); ++it) {
+        auto file = openPosixFile(it->path, OpenMode::ReadWrite);
+        file->writeAt(it->offset, it->bytes.data(), it->bytes.size());
+        file->truncate(it->sizeBefore);
+    }
     m_plan->unsynced.clear();
 }
 
@@ -78,8 +81,9 @@ void FaultyFile::writeAt(std::uint64_t offset, const void* data, std::size_t siz
     refuseWhenStopped("write");
     if (applies() && m_plan->tearWritesAfter >= 0 && m_plan->writes == m_plan->tearWritesAfter) {
         ++m_plan->writes;
-        m_inner->writeAt(offset, data, std::min(size, m_plan->tearAt));
-        stop();  // the torn part is on the disk; what was never synced before it is not
+        stop();  // what was never synced before the tear is lost; the torn part is on the disk
+        if (m_plan->tearAt > 0)
+            m_inner->writeAt(offset, data, std::min(size, m_plan->tearAt));
         throwOsError(gencode::kWrite, EIO, path(), "write torn by a crash");
     }
     keepUndo(offset, size);

@@ -54,6 +54,7 @@ struct FaultPlan {
         std::string path;
         std::uint64_t offset;
         std::string bytes;
+        std::uint64_t sizeBefore;
     };
     std::vector<Undo> unsynced;
 };

@@ -87,6 +87,37 @@ TEST(PosixFile, WaitLockGivesUpAfterItsTimeout)
     EXPECT_TRUE(b->waitLock(kAppendByte, 1, LockKind::Exclusive, std::chrono::milliseconds(30)));
 }
 
+// A tear: the chosen write leaves only its first bytes, and the station stops there. With
+// dropped unsynced data, the other files go back to their last sync as well.
+TEST(FaultyFile, ATornWriteStopsTheStationAndMayDropWhatWasNeverSynced)
+{
+    TempDir dir;
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "unsynced data dropped" : "unsynced data kept");
+        auto plan = std::make_shared<FaultPlan>();
+        plan->pathSuffix = "B";
+        plan->tearWritesAfter = 1;
+        plan->tearAt = 2;
+        plan->dropUnsyncedOnTear = drop;
+        auto opener = faultyOpener(plan);
+        auto a = opener(dir.file("A"), OpenMode::Create);
+        auto b = opener(dir.file("B"), OpenMode::Create);
+        a->writeAt(0, "synced", 6);
+        a->sync();
+        a->writeAt(0, "SYNCED", 6);  // never synced
+        b->writeAt(0, "first", 5);   // never synced
+        EXPECT_THROW(b->writeAt(0, "12345", 5), Error);
+        EXPECT_THROW(a->writeAt(0, "x", 1), Error) << "a stopped station writes nothing more";
+        EXPECT_THROW(a->sync(), Error);
+        char text[7] = {};
+        (void)openPosixFile(dir.file("A"), OpenMode::ReadOnly)->readAt(0, text, 6);
+        EXPECT_STREQ(text, drop ? "synced" : "SYNCED");
+        char torn[6] = {};
+        (void)openPosixFile(dir.file("B"), OpenMode::ReadOnly)->readAt(0, torn, 5);
+        EXPECT_STREQ(torn, drop ? "12" : "12rst");
+    }
+}
+
 TEST(FaultyFile, FailsTheChosenCallWithTheMappedOsCode)
 {
     TempDir dir;
