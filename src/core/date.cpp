@@ -19,7 +19,7 @@ struct Ymd {
 Ymd civilFromJulianDay(std::int32_t jdn)
 {
     // Fliegel and Van Flandern's inverse of the day-number formula.
-    long l = jdn + 68569;
+    long l = static_cast<long>(jdn) + 68569;  // in long: a day near INT32_MAX must not overflow
     const long n = 4 * l / 146097;
     l = l - (146097 * n + 3) / 4;
     const long i = 4000 * (l + 1) / 1461001;
@@ -75,7 +75,16 @@ std::optional<Date> Date::fromYmd(int year, int month, int day)
     return Date(julianDayNumber(year, month, day));
 }
 
-Date Date::fromJulianDay(std::int32_t jdn) { return Date(jdn > 0 ? jdn : 0); }
+Date Date::fromJulianDay(std::int32_t jdn)
+{
+    static const std::int32_t first = julianDayNumber(1, 1, 1);
+    static const std::int32_t last = julianDayNumber(9999, 12, 31);
+    if (jdn == 0)
+        return Date();
+    if (jdn < first || jdn > last)
+        throwEngineArgument("Julian day " + std::to_string(jdn) + " is outside 01/01/0001..31/12/9999");
+    return Date(jdn);
+}
 
 Date Date::today()
 {

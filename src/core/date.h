@@ -19,6 +19,8 @@ public:
 
     // A valid Gregorian date, or nullopt (month 13, 30 February, year 0...).
     static std::optional<Date> fromYmd(int year, int month, int day);
+    // 0 gives the empty date. Throws bora::Error (gencode kArgument) for a day outside
+    // 01/01/0001..31/12/9999, which no date field or key can hold.
     static Date fromJulianDay(std::int32_t jdn);
     static Date today();
 

@@ -7,6 +7,7 @@
 #include "data/access/drive_checks.h"
 #include "data/access/lock_wait.h"
 #include "data/access/orders.h"
+#include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "core/ansi.h"
 #include "core/call_site.h"
@@ -17,6 +18,7 @@
 #include <QTime>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace bora::data {
@@ -97,14 +99,38 @@ long long codeValue(const std::string& text)
 
 } // namespace
 
+namespace {
+
+// A table of the data folder that is written shared keeps every index file it has up to date,
+// whichever of them its opener added: a write opens the missing ones, or stops when it cannot.
+// Exclusive openings (maintenance, upgrade) rebuild the index files after they write.
+void requireEveryIndexFile(const std::string& table)
+{
+    const TableSpec* spec = std::filesystem::path(table).has_parent_path() ? nullptr : findTable(table);
+    if (!spec || spec->indexes.empty())
+        return;
+    std::vector<std::string> files;
+    for (const IndexSpec& index : spec->indexes)
+        files.push_back(indexFileName(index.name));
+    orderSet(workspace().currentArea()).requireIndexFiles(std::move(files));
+}
+
+} // namespace
+
 void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias, bool shared,
             bool readOnly, std::source_location where)
 {
     const bora::ProgramCallSite site(where);
     (void)driver; // one table driver serves every table
     const dbf::workspace::OpenSpec spec{alias, shared, readOnly};
-    if (tryOpen(newArea, table, spec))
+    const auto opened = [&] {
+        if (shared && !readOnly)
+            requireEveryIndexFile(table);
+    };
+    if (tryOpen(newArea, table, spec)) {
+        opened();
         return;
+    }
     // The busy box disables the active window while it is open.
     BusyBox box;
     if (shared)
@@ -114,6 +140,7 @@ void DBOPEN(bool newArea, std::string_view driver, const std::string& table, con
     Backoff backoff;
     while (!tryOpen(newArea, table, spec))
         pauseBetweenAttempts(backoff.next());
+    opened();
 }
 
 void DBCLOSE(const std::string& alias, std::source_location where)

@@ -9,6 +9,7 @@
 #include "data/access/table_access.h"
 #include "data/schema/schema.h"
 #include "data/user/user_interface.h"
+#include "dbf/cdx/cdx_index.h"
 #include "dbf/cdx/index_rebuild.h"
 
 #include <vector>
@@ -22,10 +23,14 @@ std::size_t startTable(const TableSpec& table, dbf::cdx::IndexRebuild& rebuild, 
 {
     dbf::workspace::AreaGuard guard(workspace());
     dbf::workspace::WorkArea& area = opened.openExclusive(table.name);
-    area.pack();
     std::vector<dbf::cdx::IndexRebuild::File> files;
     for (const IndexSpec& index : table.indexes)
         files.push_back({indexFileName(index.name), std::string(index.key), std::string(index.condition)});
+    // Marked first: a run stopped between the pack and the new files leaves none that passes
+    // for the packed table's.
+    for (const auto& file : files)
+        dbf::cdx::markPacked(file.path);
+    area.pack();
     return rebuild.table(workspace(), area, files);
 }
 

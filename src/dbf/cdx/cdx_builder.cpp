@@ -297,6 +297,7 @@ void CdxBuilder::write(const std::string& path, const io::FileOpener& opener)
     encodeTagHeader(tag, image.at(kTagHeaderOffset));
 
     putU32le(image.at(0) + kHdrTableStamp, m_tableRecords);
+    putU32le(image.at(0) + kHdrTableState, m_tableState);
     putU32le(image.at(0) + kHdrTreeEnd, image.nextOffset());
 
     const std::filesystem::path target = buildTarget(path);

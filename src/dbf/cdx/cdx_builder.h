@@ -28,6 +28,8 @@ public:
     // The record count of the table the keys come from, kept in the file so that a later check
     // can tell whether the index still matches its table.
     void setTableRecords(std::uint32_t count) { m_tableRecords = count; }
+    // The table's state stamp (DbfTable::stamp) when its records were read.
+    void setTableState(std::uint32_t stamp) { m_tableState = stamp; }
 
     // Sorts the keys by (key, record) and writes the whole file under a temporary name beside
     // path, syncs it and renames it over path: a crash leaves the old file or the new one,
@@ -53,6 +55,7 @@ private:
 
     TagSpec m_spec;
     std::uint32_t m_tableRecords = 0;
+    std::uint32_t m_tableState = 0;
     std::string m_keys;
     std::vector<std::uint32_t> m_recnos;
 };

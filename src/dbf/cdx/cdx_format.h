@@ -88,7 +88,10 @@ inline constexpr std::size_t kHdrPending = 40;     // u32 LE: table writes begun
 inline constexpr std::size_t kHdrTableStamp = 44;  // u32 LE: records the table held at the last write of the tree
 inline constexpr std::size_t kHdrReplaced = 48;    // u32 LE: kReplacedMark once a rebuilt file has taken the name
 inline constexpr std::size_t kHdrWatchEnd = 52;    // a reader re-checks [kHdrFreeList, kHdrWatchEnd) per operation
+inline constexpr std::size_t kHdrTableState = 52;  // u32 LE: the table's state stamp this tree reflects (0 = unknown)
+inline constexpr std::size_t kHdrPacked = 56;      // u32 LE: kPackedMark once the table was packed after the tree was built
 inline constexpr std::uint32_t kReplacedMark = 0x4C504552u;  // "REPL" little-endian
+inline constexpr std::uint32_t kPackedMark = 0x4B434150u;    // "PACK" little-endian
 inline constexpr std::size_t kPoolSize = kHeaderSize - kHdrPool;
 
 inline constexpr std::uint8_t kOptUnique = 0x01;

@@ -185,6 +185,8 @@ void CdxIndex::readHeaders()
     m_file->readExact(0, buf.data(), kHeaderSize, "index file header");
     loadJournal(buf.data());
     m_replaced = getU32le(buf.data() + kHdrReplaced) == kReplacedMark;
+    if (getU32le(buf.data() + kHdrPacked) == kPackedMark && !m_replaced)
+        throwCorrupt(m_path, kHdrPacked, "index was not rebuilt after its table was packed");
     m_fileSize = m_file->size();
     if (const std::uint32_t end = getU32le(buf.data() + kHdrTreeEnd);
         end != 0 && end % kPageSize == 0 && end >= kFirstNodeOffset && end <= m_fileSize)

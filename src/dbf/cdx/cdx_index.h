@@ -53,7 +53,8 @@ public:
 
     // Opens an index file and checks its file header, tag directory and tag header.
     // Throws bora::Error: kOpen when the file cannot be opened, corruption (naming the file)
-    // when any header is damaged.
+    // when any header is damaged or the file carries the mark of a pack of its table that it
+    // was not rebuilt after (markPacked).
     static std::unique_ptr<CdxIndex> open(const std::string& path, const Options& options, const KindResolver& kindOf);
 
     ~CdxIndex();
@@ -108,8 +109,9 @@ public:
     // Between the two the file says so, so that a writer stopped in between (killed, disk
     // full) leaves an index that the next start recognises as not matching its table.
     void beginTableWrite();
+    // tableState is the table's stamp that the write left (DbfTable::lastStamp).
     void finishTableWrite(const std::optional<std::string>& before, const std::optional<std::string>& after,
-                          std::uint32_t recno, std::uint32_t tableRecords);
+                          std::uint32_t recno, std::uint32_t tableRecords, std::uint32_t tableState);
 
     // Copies home the pages of an update that committed but whose writer stopped before it
     // finished (a reader sees them without this; the start-up check settles the file).
@@ -119,6 +121,7 @@ public:
     struct TableAgreement {
         std::uint32_t pendingWrites = 0;  // table writes begun and never finished
         std::uint32_t tableRecords = 0;   // the table's record count at the last write; 0 = unknown
+        std::uint32_t tableState = 0;     // the table's stamp at the last write or build; 0 = unknown
     };
     [[nodiscard]] TableAgreement tableAgreement();
 
@@ -187,6 +190,7 @@ private:
     // The finishing table write of this session: pending count down, record count stamped.
     bool m_finishesTableWrite = false;
     std::uint32_t m_tableRecords = 0;
+    std::uint32_t m_tableState = 0;
     // Pages of a committed journal not yet copied home, seen by a reader (writers copy them).
     std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> m_overlay;
     std::uint32_t m_journalSeen = 0;
@@ -211,5 +215,10 @@ public:
 private:
     std::unique_ptr<Session> m_session;
 };
+
+// Marks the index file at path as no longer reflecting its table, which is about to be packed:
+// until a build replaces the file, opening it is refused and the start-up check rebuilds it.
+// A missing file is left missing. Throws bora::Error when the file cannot be written.
+void markPacked(const std::string& path, const io::FileOpener& opener = io::posixOpener());
 
 }  // namespace bora::dbf::cdx

@@ -9,6 +9,7 @@
 #include "core/error.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace bora::dbf::cdx {
 namespace {
@@ -108,6 +109,7 @@ void CdxIndex::commitWrites()
         const std::uint32_t pending = getU32le(page.data() + kHdrPending);
         putU32le(page.data() + kHdrPending, pending == 0 ? 0 : pending - 1);
         putU32le(page.data() + kHdrTableStamp, std::max(m_tableRecords, getU32le(page.data() + kHdrTableStamp)));
+        putU32le(page.data() + kHdrTableState, std::max(m_tableState, getU32le(page.data() + kHdrTableState)));
     }
     add(0, page.data());
 
@@ -137,6 +139,10 @@ void CdxIndex::commitHeaderOnly()
     putU32le(fields, pending == 0 ? 0 : pending - 1);
     putU32le(fields + 4, std::max(m_tableRecords, getU32le(fields + 4)));
     m_file->writeAt(kHdrPending, fields, sizeof fields);
+    std::uint8_t state[4];
+    m_file->readExact(kHdrTableState, state, sizeof state, "index file header");
+    putU32le(state, std::max(m_tableState, getU32le(state)));
+    m_file->writeAt(kHdrTableState, state, sizeof state);
     m_finishesTableWrite = false;
 }
 
@@ -333,11 +339,12 @@ void CdxIndex::beginTableWrite()
 }
 
 void CdxIndex::finishTableWrite(const std::optional<std::string>& before, const std::optional<std::string>& after,
-                                std::uint32_t recno, std::uint32_t tableRecords)
+                                std::uint32_t recno, std::uint32_t tableRecords, std::uint32_t tableState)
 {
     Session session(*this, true);
     m_finishesTableWrite = true;
     m_tableRecords = tableRecords;
+    m_tableState = tableState;
     update(before, after, recno);
     session.commit();
 }
@@ -353,7 +360,18 @@ CdxIndex::TableAgreement CdxIndex::tableAgreement()
     Session session(*this, false);
     std::uint8_t head[kPageSize];
     readPage(0, head);
-    return {getU32le(head + kHdrPending), getU32le(head + kHdrTableStamp)};
+    return {getU32le(head + kHdrPending), getU32le(head + kHdrTableStamp), getU32le(head + kHdrTableState)};
+}
+
+void markPacked(const std::string& path, const io::FileOpener& opener)
+{
+    if (!std::filesystem::exists(path))
+        return;
+    std::uint8_t mark[4];
+    putU32le(mark, kPackedMark);
+    auto file = opener(path, io::OpenMode::ReadWrite);
+    file->writeAt(kHdrPacked, mark, sizeof mark);
+    file->sync();
 }
 
 }  // namespace bora::dbf::cdx

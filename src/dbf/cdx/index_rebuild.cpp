@@ -106,6 +106,7 @@ std::size_t IndexRebuild::table(workspace::Workspace& workspace, workspace::Work
     for (Target& t : targets) {
         t.builder->reserve(records);
         t.builder->setTableRecords(records);
+        t.builder->setTableState(table.stamp());
     }
     std::vector<BuildKeys> keys;
     keys.reserve(targets.size());

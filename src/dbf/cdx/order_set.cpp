@@ -11,6 +11,10 @@
 #include "dbf/workspace/work_area.h"
 #include "dbf/workspace/workspace.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace bora::dbf::cdx {
 
 OrderSet::OrderSet(workspace::Workspace& workspace, workspace::WorkArea& area)
@@ -83,6 +87,7 @@ void OrderSet::build(const std::string& path, const TagSpec& spec, const expr::E
         }
     }
     builder.setTableRecords(records);
+    builder.setTableState(table.stamp());
     builder.write(path, m_workspace.opener());
 }
 
@@ -186,6 +191,43 @@ KeyEntry OrderSet::entryOf(std::uint32_t recno)
     return KeyEntry{o.keyOf(m_env), recno};
 }
 
+// A record number the index gives must lie in its table: an entry past the end is damage, not
+// the end of the order. The count is read again only when the entry passes the one known.
+std::uint32_t OrderSet::withinTable(Order& o, const KeyEntry& e)
+{
+    if (e.recno == 0 || (e.recno > m_knownRecords && e.recno > (m_knownRecords = m_area->recordCount())))
+        throwCorrupt(o.index().path(), 0,
+                     "index entry points to record " + std::to_string(e.recno) + " past the end of its table of " +
+                         std::to_string(m_knownRecords) + " records");
+    m_lastStep = e;
+    return e.recno;
+}
+
+// The step from a record the order itself gave last: its key now should be the one the index
+// gave it. When it is not, and the index holds no entry for the record under its present key
+// although its condition takes the record in and no write to the table is under way, the index
+// does not reflect its table; going on would wander through it, possibly without end.
+KeyEntry OrderSet::walkedEntry(Order& o, std::uint32_t recno)
+{
+    const KeyEntry from = entryOf(recno);
+    if (m_lastStep.recno != recno || from == m_lastStep || !o.maintained())
+        return from;  // a view keeps the keys it was built with
+    bool accepted;
+    if (m_area->recno() == recno && !m_area->eof()) {
+        m_env.clearImage();
+        accepted = o.accepts(m_env);
+    } else {
+        table::RecordBuffer buffer(m_area->table().header().recordLength);
+        m_area->table().readRecord(recno, buffer);
+        ImageScope scope(m_env, buffer.bytes(), recno);
+        accepted = o.accepts(m_env);
+    }
+    if (accepted && !o.index().contains(from) && o.index().tableAgreement().pendingWrites == 0)
+        throwCorrupt(o.index().path(), 0,
+                     "index holds record " + std::to_string(recno) + " under a key its fields do not give");
+    return from;
+}
+
 std::uint32_t OrderSet::firstRecord()
 {
     Order& o = active();
@@ -195,24 +237,25 @@ std::uint32_t OrderSet::firstRecord()
     // A forward pass from the top goes on from this entry, even if the record moves meanwhile.
     m_batchOrder = &o;
     m_batchEnd = *e;
-    return e->recno;
+    return withinTable(o, *e);
 }
 
 std::uint32_t OrderSet::lastRecord()
 {
     m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
-    const auto e = active().lastInScope();
-    return e ? e->recno : 0;
+    Order& o = active();
+    const auto e = o.lastInScope();
+    return e ? withinTable(o, *e) : 0;
 }
 
 std::uint32_t OrderSet::nextRecord(std::uint32_t recno)
 {
     m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
     Order& o = active();
-    const auto e = o.index().next(entryOf(recno));
+    const auto e = o.index().next(walkedEntry(o, recno));
     if (!e || !o.beforeBottom(*e))
         return 0;
-    return o.afterTop(*e) ? e->recno : firstRecord();
+    return o.afterTop(*e) ? withinTable(o, *e) : firstRecord();
 }
 
 std::vector<std::uint32_t> OrderSet::nextRecords(std::uint32_t recno, std::size_t count)
@@ -230,7 +273,7 @@ std::vector<std::uint32_t> OrderSet::nextRecords(std::uint32_t recno, std::size_
                 records.push_back(firstRecord());
             break;
         }
-        records.push_back(e.recno);
+        records.push_back(withinTable(o, e));
         m_batchOrder = &o;
         m_batchEnd = e;
     }
@@ -241,10 +284,10 @@ std::uint32_t OrderSet::previousRecord(std::uint32_t recno)
 {
     m_batchOrder = nullptr;  // moved by a single step: a pass goes on from the record
     Order& o = active();
-    const auto e = o.index().prev(entryOf(recno));
+    const auto e = o.index().prev(walkedEntry(o, recno));
     if (!e || !o.afterTop(*e))
         return 0;
-    return o.beforeBottom(*e) ? e->recno : lastRecord();
+    return o.beforeBottom(*e) ? withinTable(o, *e) : lastRecord();
 }
 
 bool OrderSet::seek(const Value& key, bool soft)
@@ -328,9 +371,31 @@ void OrderSet::followInView(CdxIndex& view, const std::string& before, const std
         view.update(std::nullopt, after, recno);
 }
 
+// Index files are told apart by name: the files of one table lie in its folder. A missing file
+// is no stale one: the start-up check builds it from the table.
+void OrderSet::openRequiredFiles()
+{
+    const auto nameOf = [](const std::string& path) {
+        std::string name = std::filesystem::path(path).filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    for (const std::string& path : m_required) {
+        const std::string name = nameOf(path);
+        const bool open = std::any_of(m_orders.begin(), m_orders.end(), [&](const std::unique_ptr<Order>& o) {
+            return o->maintained() && nameOf(o->index().path()) == name;
+        });
+        if (!open && std::filesystem::exists(path))
+            m_orders.push_back(std::make_unique<Order>(path, m_env, indexOptions(), true));
+    }
+}
+
 void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
     m_batchOrder = nullptr;
+    m_lastStep = KeyEntry{};  // the record's key may change now
+    openRequiredFiles();
     m_pending.assign(m_orders.size(), Pending{});
     for (std::size_t i = 0; i < m_orders.size(); ++i) {
         Order& o = *m_orders[i];
@@ -357,6 +422,15 @@ void OrderSet::beforeWrite(workspace::WorkArea&, const workspace::RecordChange& 
         }
 }
 
+void OrderSet::beforePack(workspace::WorkArea&)
+{
+    for (const std::unique_ptr<Order>& o : m_orders)
+        if (o->maintained())
+            markPacked(o->index().path(), m_workspace.opener());
+    for (const std::string& path : m_required)
+        markPacked(path, m_workspace.opener());
+}
+
 void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& change)
 {
     const bool any = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.begun; });
@@ -364,7 +438,7 @@ void OrderSet::afterWrite(workspace::WorkArea&, const workspace::RecordChange& c
     for (std::size_t i = 0; i < m_pending.size() && i < m_orders.size(); ++i) {
         const Pending& p = m_pending[i];
         if (p.begun)
-            m_orders[i]->index().finishTableWrite(p.before, p.after, change.recno, records);
+            m_orders[i]->index().finishTableWrite(p.before, p.after, change.recno, records, m_area->table().lastStamp());
         else if (!m_orders[i]->maintained() && p.before && p.before != p.after)
             followInView(m_orders[i]->index(), *p.before, p.after, change.recno);
     }

@@ -47,6 +47,13 @@ public:
     // of the view that is deleted leaves it, and one whose key changes moves to its new place.
     int createView(const std::string& path, const std::string& keyExpr, const std::function<bool()>& condition,
                    bool unique);
+    // The index files that every write of the area must keep up to date (all the table has):
+    // a write opens those that are not among the orders yet, after the others and without
+    // changing the controlling order. A file that exists but cannot be opened stops the write
+    // before anything is written (the error of its opening); a missing one is built from the
+    // table by the next start.
+    void requireIndexFiles(std::vector<std::string> paths) { m_required = std::move(paths); }
+
     // Closes one order (the controlling order becomes natural if it was this one) or all.
     void remove(int number);
     void clear();
@@ -82,6 +89,8 @@ public:
     // RecordObserver.
     void beforeWrite(workspace::WorkArea& area, const workspace::RecordChange& change) override;
     void afterWrite(workspace::WorkArea& area, const workspace::RecordChange& change) override;
+    // Marks every index file of the area as packed (see markPacked) until it is built again.
+    void beforePack(workspace::WorkArea& area) override;
 
 private:
     struct Pending {
@@ -93,6 +102,9 @@ private:
     static void followInView(CdxIndex& view, const std::string& before, const std::optional<std::string>& after,
                              std::uint32_t recno);
     KeyEntry entryOf(std::uint32_t recno);
+    std::uint32_t withinTable(Order& o, const KeyEntry& e);
+    KeyEntry walkedEntry(Order& o, std::uint32_t recno);
+    void openRequiredFiles();
     CdxIndex::Options indexOptions() const;
     // Reads every record once and adds the key of those the condition (null: all) accepts.
     void build(const std::string& path, const TagSpec& spec, const expr::Expression& key, const std::string& keyExpr,
@@ -105,6 +117,11 @@ private:
     std::vector<std::unique_ptr<Order>> m_orders;
     int m_controlling = 0;
     std::vector<Pending> m_pending;
+    std::vector<std::string> m_required;
+    // The entry the last step gave (its record's key is checked on the next step from it), and
+    // the table's record count as last read.
+    KeyEntry m_lastStep;
+    std::uint32_t m_knownRecords = 0;
     // The last entry nextRecords gave, and the order it belongs to: the next batch goes on from
     // this place in the key sequence, whatever another station did to that record meanwhile.
     // Forgotten when this set writes a record or its orders change.

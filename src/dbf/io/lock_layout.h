@@ -25,6 +25,8 @@ namespace bora::dbf::io {
 //                                                           when nobody else holds any lock, and
 //                                                           while it is held nobody else appends
 //                                                           or locks a record
+//   kStampByte (after the file     1             exclusive  held for the moment a writer moves the
+//   lock's range)                                           table's state stamp on (header bytes 16..19)
 //
 // Share modes: a shared opening takes a shared lock on kShareByte and fails while somebody
 // holds it exclusively; an exclusive opening takes it exclusively and fails while anybody
@@ -43,6 +45,7 @@ inline constexpr std::int64_t kShareByte = kBase;
 inline constexpr std::int64_t kAppendByte = kBase + 1;
 inline constexpr std::int64_t kFileLockStart = kBase + 1;
 inline constexpr std::int64_t kFileLockLen = (std::int64_t{1} << 32) + 1;  // append byte + records 1..2^32-1
+inline constexpr std::int64_t kStampByte = kFileLockStart + kFileLockLen;
 inline constexpr std::int64_t kMemoLockByte = kBase;
 inline constexpr std::int64_t kIndexLockByte = kBase;
 inline constexpr std::int64_t kJournalLockByte = kBase;

@@ -15,7 +15,11 @@ namespace bora::dbf::table {
 //   4      4    record count
 //   8      2    header length = file offset of record 1
 //   10     2    record length, deletion flag included
-//   12     16   reserved (zero)
+//   12     4    reserved (zero)
+//   16     4    state stamp of this engine, LE: changes with every write and pack of the table, so
+//                that an index file can tell which state of its table it reflects (other
+//                readers ignore these reserved bytes; 0 in tables no write of ours has touched)
+//   20     8    reserved (zero)
 //   28     1    table flags (0x01 structural index; we write 0)
 //   29     1    code-page mark (0x03 = Windows-1252)
 //   30     2    reserved (zero)
@@ -42,6 +46,7 @@ inline constexpr std::size_t kUpdateDay = 3;
 inline constexpr std::size_t kRecordCount = 4;
 inline constexpr std::size_t kHeaderLength = 8;
 inline constexpr std::size_t kRecordLength = 10;
+inline constexpr std::size_t kStamp = 16;
 inline constexpr std::size_t kFlags = 28;
 inline constexpr std::size_t kCodePage = 29;
 inline constexpr std::size_t kSize = 32;

@@ -175,6 +175,7 @@ DbfHeader DbfHeader::parse(std::string_view bytes, const std::string& fileName)
     header.updateMonth = p[dbfheader::kUpdateMonth];
     header.updateDay = p[dbfheader::kUpdateDay];
     header.recordCount = getU32le(p + dbfheader::kRecordCount);
+    header.stamp = getU32le(p + dbfheader::kStamp);
     header.recordLength = getU16le(p + dbfheader::kRecordLength);
     header.flags = p[dbfheader::kFlags];
     header.codePage = p[dbfheader::kCodePage];
@@ -204,6 +205,7 @@ std::string DbfHeader::serialize() const
     p[dbfheader::kUpdateMonth] = static_cast<unsigned char>(updateMonth);
     p[dbfheader::kUpdateDay] = static_cast<unsigned char>(updateDay);
     io::putU32le(p + dbfheader::kRecordCount, recordCount);
+    io::putU32le(p + dbfheader::kStamp, stamp);
     io::putU16le(p + dbfheader::kHeaderLength, headerLength);
     io::putU16le(p + dbfheader::kRecordLength, recordLength);
     p[dbfheader::kFlags] = flags;

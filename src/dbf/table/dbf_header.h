@@ -33,6 +33,7 @@ struct DbfHeader {
     std::uint32_t recordCount = 0;
     std::uint16_t headerLength = 0;
     std::uint16_t recordLength = 0;
+    std::uint32_t stamp = 0;  // the table's state stamp (see dbf_format.h)
     unsigned char flags = 0;
     unsigned char codePage = 0;
     std::vector<FieldDef> fields;

@@ -235,14 +235,22 @@ void DbfTable::stampDate()
     m_dateStamped = true;
 }
 
+// A record image of another length, or record 0 (whose offset wraps), would overwrite the
+// records around it: refused before anything is written.
+void DbfTable::checkImage(std::uint32_t recno, const RecordBuffer& buffer, const char* operation) const
+{
+    const char flag = buffer.bytes().empty() ? '\0' : buffer.bytes()[0];
+    if (buffer.bytes().size() != m_header.recordLength || recno == 0 || (flag != kLiveFlag && flag != kDeletedFlag))
+        throwEngineArgument("record " + std::to_string(recno) + " of " + std::to_string(buffer.bytes().size()) +
+                                " bytes for records of " + std::to_string(m_header.recordLength),
+                            operation);
+}
+
 void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
 {
     requireWritable("write record");
+    checkImage(recno, buffer, "write record");
     const std::string& after = buffer.bytes();
-    if (after.size() != m_header.recordLength || recno == 0)
-        throwEngineArgument("record " + std::to_string(recno) + " of " + std::to_string(after.size()) +
-                                " bytes, the table's records have " + std::to_string(m_header.recordLength),
-                            "write record");
     const std::uint64_t offset = m_header.recordOffset(recno);
     std::string before(after.size(), '\0');
     m_file->readExact(offset, before.data(), before.size(), "DBF record");
@@ -261,6 +269,7 @@ void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
         throw;
     }
     m_journal->end();
+    advanceStamp();
     if (recno >= m_aheadFirst && recno < m_aheadFirst + m_aheadCount)
         m_readAhead.replace(std::size_t{recno - m_aheadFirst} * m_header.recordLength, m_header.recordLength,
                             buffer.bytes());
@@ -270,6 +279,7 @@ void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
 void DbfTable::writeAppended(std::uint32_t recno, const RecordBuffer& buffer)
 {
     requireWritable("append");
+    checkImage(recno, buffer, "append");
     std::string bytes = buffer.bytes();
     bytes.push_back(static_cast<char>(kEndOfFile));
     m_file->writeAt(m_header.recordOffset(recno), bytes.data(), bytes.size());
@@ -281,6 +291,42 @@ void DbfTable::writeAppended(std::uint32_t recno, const RecordBuffer& buffer)
     m_file->writeAt(dbfheader::kUpdateYear, head, sizeof head);
     m_dateStamped = true;
     m_cachedCount = recno;
+    advanceStamp();
+}
+
+std::uint32_t DbfTable::stamp()
+{
+    if (!m_options.shared)
+        return m_header.stamp;
+    unsigned char bytes[4];
+    m_file->readExact(dbfheader::kStamp, bytes, sizeof bytes, "DBF header");
+    return io::getU32le(bytes);
+}
+
+// Under its own lock, so that two stations writing different records at once never leave the
+// stamp behind either of their writes: the stamps only grow, and the last one is the file's.
+void DbfTable::advanceStamp()
+{
+    constexpr std::chrono::milliseconds kStampWait{60000};  // held for two small I/Os only
+    const bool lock = m_options.shared;
+    if (lock && !m_file->waitLock(io::kStampByte, 1, io::LockKind::Exclusive, kStampWait))
+        throwOsError(gencode::kLock, EAGAIN, path(), "lock the table stamp");
+    try {
+        std::uint32_t next = stamp() + 1;
+        if (next == 0)
+            next = 1;  // 0 stays "never written by us"
+        unsigned char bytes[4];
+        io::putU32le(bytes, next);
+        m_file->writeAt(dbfheader::kStamp, bytes, sizeof bytes);
+        m_header.stamp = next;
+        m_lastStamp = next;
+    } catch (...) {
+        if (lock)
+            m_file->unlock(io::kStampByte, 1);
+        throw;
+    }
+    if (lock)
+        m_file->unlock(io::kStampByte, 1);
 }
 
 Value DbfTable::value(const RecordBuffer& buffer, int index, std::uint32_t recno)

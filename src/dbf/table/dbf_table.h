@@ -92,6 +92,12 @@ public:
     // its block. Throws bora::Error (gencode kArgument) on a wrong type or overflow.
     void assign(RecordBuffer& buffer, int index, const Value& value);
 
+    // The table's state stamp as the file holds it now (see dbf_format.h). Every record write
+    // and append moves it on; the stamp it left is lastStamp(), which the indexes that followed
+    // the write keep as the state they reflect. A pack moves it on as well.
+    std::uint32_t stamp();
+    std::uint32_t lastStamp() const { return m_lastStamp; }
+
     // Byte-range locks of the lock layout (ordinary results, never thrown for a refusal).
     [[nodiscard]] bool tryLockAppend();
     void unlockAppend();
@@ -102,7 +108,8 @@ public:
     void unlockAll();
 
     // Removes the records marked deleted and rewrites the memo file with only the memos of
-    // the remaining records. REQUIRES: opened exclusively and writable (else Error kOpen).
+    // the remaining records; a table without deleted records is left as it is (but for its
+    // stamp, which every pack moves on). REQUIRES: opened exclusively and writable (else Error kOpen).
     // The packed pair is built beside the old one and takes its place by rename once both
     // files are complete and synced; until then the old pair stays as it was.
     void pack();
@@ -117,11 +124,14 @@ private:
     std::uint32_t readCountField();
     void checkSharedCount(std::uint32_t count);
     void stampDate();
+    void advanceStamp();
     void requireWritable(const char* operation) const;
+    void checkImage(std::uint32_t recno, const RecordBuffer& buffer, const char* operation) const;
     bool readAhead(std::uint32_t recno, RecordBuffer& buffer);
     RecordSite site(std::uint32_t recno) const;
     template <typename Visit>
     void forEachRecord(Visit visit);
+    bool hasDeletedRecords();
     void copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>& newBlocks);
     std::uint32_t writePackedRecords(io::File& out, const std::vector<std::uint32_t>& newBlocks);
 
@@ -141,6 +151,7 @@ private:
     std::uint32_t m_lastRead = 0;
     std::uint32_t m_passCount = 0;  // shared mode: records of the open pass; 0 = none
     bool m_dateStamped = false;
+    std::uint32_t m_lastStamp = 0;
 
     friend class TablePacker;
 };

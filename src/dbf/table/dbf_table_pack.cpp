@@ -56,6 +56,14 @@ void DbfTable::forEachRecord(Visit visit)
     }
 }
 
+// Whether a pack has anything to remove. A damaged flag counts as one: the copy reports it.
+bool DbfTable::hasDeletedRecords()
+{
+    bool found = false;
+    forEachRecord([&](std::uint32_t, std::string_view record) { found = found || record[0] != kLiveFlag; });
+    return found;
+}
+
 // Pass 1 of pack: checks every record's flag and copies the memos of the live records into
 // newMemo (when there is one), appending their new blocks to newBlocks in record order.
 void DbfTable::copyLiveMemos(memo::MemoFile* newMemo, std::vector<std::uint32_t>& newBlocks)
@@ -109,6 +117,7 @@ std::uint32_t DbfTable::writePackedRecords(io::File& out, const std::vector<std:
     auto* bytes = reinterpret_cast<unsigned char*>(head.data());
     putUpdateDate(bytes + dbfheader::kUpdateYear, Date::today());
     io::putU32le(bytes + dbfheader::kUpdateYear + 3, written);
+    io::putU32le(bytes + dbfheader::kStamp, m_header.stamp);
     out.writeAt(0, head.data(), head.size());
     return written;
 }
@@ -184,6 +193,17 @@ void DbfTable::pack()
         notExclusive(path());
     const std::string tablePath = path();
     (void)finishInterruptedPack(tablePath);
+    // The stamp moves on whatever the pack finds, so that an index built before it never passes
+    // for one built after.
+    std::uint32_t next = m_header.stamp + 1;
+    m_header.stamp = next == 0 ? 1 : next;
+    m_lastStamp = m_header.stamp;
+    if (!hasDeletedRecords()) {
+        unsigned char bytes[4];
+        io::putU32le(bytes, m_header.stamp);
+        m_file->writeAt(dbfheader::kStamp, bytes, sizeof bytes);
+        return;  // nothing to remove: no copy of the table or its memos
+    }
     const PackFiles files = packFilesFor(tablePath);
     std::unique_ptr<memo::MemoFile> newMemo;
     std::unique_ptr<io::File> newTable;

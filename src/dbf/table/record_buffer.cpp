@@ -114,8 +114,17 @@ std::string roundDecimalText(std::string text, int decimals)
 
 } // namespace
 
+// The one place where field bytes enter a record: anything but exactly the field's width would
+// shift the fields after it and run into the next record on disk.
 void RecordBuffer::setRaw(const FieldDef& field, std::string_view bytes)
 {
+    const auto offset = static_cast<std::size_t>(field.offset);
+    const auto length = static_cast<std::size_t>(field.length);
+    if (bytes.size() != length || offset == 0 || offset + length > m_bytes.size())
+        throwEngineArgument("field " + field.name + ": " + std::to_string(bytes.size()) + " bytes for a field of " +
+                                std::to_string(length) + " at offset " + std::to_string(offset) + " of a record of " +
+                                std::to_string(m_bytes.size()),
+                            "replace");
     m_bytes.replace(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.length), bytes);
 }
 

@@ -34,6 +34,8 @@ public:
     {
         return std::string_view(m_bytes).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.length));
     }
+    // REQUIRES: bytes of exactly the field's width, the field inside the record; anything else
+    // is refused (bora::Error, gencode kArgument) and the record is left as it was.
     void setRaw(const FieldDef& field, std::string_view bytes);
 
 private:

@@ -26,6 +26,8 @@ public:
     virtual ~RecordObserver() = default;
     virtual void beforeWrite(WorkArea& area, const RecordChange& change) = 0;
     virtual void afterWrite(WorkArea& area, const RecordChange& change) = 0;
+    // Runs before the table is packed: the record numbers every index holds stop being true.
+    virtual void beforePack(WorkArea&) {}
 };
 
 // A navigation order other than the natural one (an index order). Record numbers in the

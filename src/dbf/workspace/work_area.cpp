@@ -435,6 +435,8 @@ void WorkArea::unlockAll()
 void WorkArea::pack()
 {
     commit();
+    if (m_observer && !m_table->isShared() && !m_table->isReadOnly())
+        m_observer->beforePack(*this);
     m_table->pack();
     m_knownCount = 0;  // the one place where the count shrinks
     goTop();

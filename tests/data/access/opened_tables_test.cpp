@@ -7,6 +7,8 @@
 #include "data/access/data_folder.h"
 #include "data/access/orders.h"
 #include "data/access/table_access.h"
+#include "data/schema/schema.h"
+#include "dbf/cdx/index_agreement.h"
 
 #include <stdexcept>
 
@@ -55,6 +57,40 @@ TEST_F(OpenedTablesTest, ClosesOnlyItsOwnTablesAlsoWhenAnErrorUnwinds)
     EXPECT_EQ(workspace().area("PRIMO"), nullptr);
     EXPECT_EQ(workspace().area("SECONDO"), nullptr);
     EXPECT_NE(workspace().area("ALTRO"), nullptr) << "opened elsewhere: stays open";
+}
+
+// A table written shared keeps every index file of its schema, also those its opener did not
+// add: deleting an order's rows through its first index file takes them out of the second too.
+TEST_F(OpenedTablesTest, AWriteKeepsEveryIndexFileOfTheTableUpToDate)
+{
+    const TableSpec& rows = *findTable("ORDICLID");
+    std::vector<dbf::table::FieldDef> fields;
+    for (const FieldSpec& f : rows.fields)
+        fields.push_back({std::string(f.name), typeLetter(f.type), f.length, f.decimals});
+    workspace().createTable(std::string(rows.name), fields);
+    {
+        OpenedTables build;
+        dbf::workspace::WorkArea& area = build.openExclusive(rows.name);
+        for (const IndexSpec& index : rows.indexes)
+            orderSet(area).create(indexFileName(index.name), std::string(index.key), std::string(index.condition));
+        for (const char* code : {"         1", "         2"}) {
+            area.append();
+            area.putField("CODICE", Value(std::string(code)));
+            area.putField("ORDINE", Value(std::string("         7")));
+        }
+    }
+    OpenedTables opened;
+    dbf::workspace::WorkArea& area = opened.open("ORDICLID", {}, "ORDICLID");
+    area.goTop();
+    ASSERT_TRUE(area.lockRecord());
+    area.deleteRecord();
+    area.unlockAll();
+    EXPECT_EQ(orderSet(area).controlling(), 1);
+    opened.close("ORDICLID");
+    for (const IndexSpec& index : rows.indexes)
+        EXPECT_TRUE(dbf::cdx::indexAgreesWithTable(indexFileName(index.name), tableFileName(rows.name))) << index.name;
+    dbf::workspace::WorkArea& second = opened.open("ORDICLID", {}, "ORDICLID2");
+    EXPECT_EQ(orderSet(second).keyCount(1), 1u) << "the deleted row left ORDICLID2";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <optional>
 #include <random>
@@ -382,6 +383,44 @@ TEST(OrderSet, ViewIndexHoldsMatchingRecordsOnceAndFollowsOnlyThem)
     EXPECT_EQ(orders.keyCount(), 2u);
     EXPECT_EQ(walk(area), "1 2 ");
     EXPECT_EQ(orders.keyCount(1), 6u);
+}
+
+// A table written with only one of its index files open still keeps the other up to date: the
+// write opens it behind the controlling order. A file that cannot be opened refuses the write.
+TEST(OrderSet, AWriteOpensEveryIndexFileTheTableHasOrRefuses)
+{
+    TempDir dir;
+    Workspace ws;
+    WorkArea& area = makeTable(ws, dir, kRows);
+    {
+        OrderSet build(ws, area);
+        build.create(dir.file("DOCNAME.NTX"), "UPPER( FIELD -> cliente )");
+        build.create(dir.file("DOCNUM.NTX"), kYearNumber);
+    }
+    OrderSet orders(ws, area);
+    orders.add(dir.file("DOCNUM.NTX"));
+    orders.requireIndexFiles({dir.file("DOCNAME.NTX"), dir.file("DOCNUM.NTX"), dir.file("GONE.NTX")});
+    area.goTo(6);  // NERI
+    ASSERT_TRUE(area.lockRecord());
+    area.deleteRecord();
+    area.unlockAll();
+    ASSERT_EQ(orders.count(), 2) << "the missing name file opened; a file that does not exist is left to the next start";
+    EXPECT_EQ(orders.controlling(), 1);
+    EXPECT_EQ(orders.order(2).index().path(), dir.file("DOCNAME.NTX"));
+    EXPECT_EQ(orders.keyCount(2), 5u) << "the deleted record left the file the opener did not add";
+
+    // A damaged file of the table: the write stops before the record changes.
+    orders.clear();
+    orders.add(dir.file("DOCNUM.NTX"));
+    std::filesystem::resize_file(dir.file("DOCNAME.NTX"), 100);
+    area.goTo(1);
+    ASSERT_TRUE(area.lockRecord());
+    area.putField("CLIENTE", Value("changed"));
+    EXPECT_THROW(area.commit(), Error);
+    Workspace other;
+    WorkArea& reader = other.open(dir.file("DOC"), {.alias = "DOC", .shared = true});
+    reader.goTo(1);
+    EXPECT_EQ(reader.fieldValue("CLIENTE").text().substr(0, 5), "rossi");
 }
 
 }  // namespace

@@ -320,5 +320,34 @@ TEST(DbfTable, PackRefusesSharedUse)
     }
 }
 
+// A table without deleted records has nothing to remove: the pack copies nothing (it opens no
+// file at all) but still moves the table's stamp on. One deleted record makes it copy.
+TEST(DbfTable, PackCopiesNothingWithoutDeletedRecords)
+{
+    TempDir dir;
+    const std::string path = DbfTable::create(io::posixOpener(), dir.file("T"), sampleFieldsWithoutMemo());
+    {
+        auto table = DbfTable::open(io::posixOpener(), path, {.shared = false});
+        RecordBuffer buffer(table->header().recordLength);
+        for (std::uint32_t r = 1; r <= 3; ++r)
+            table->writeAppended(r, buffer);
+    }
+    auto plan = std::make_shared<io::FaultPlan>();
+    auto table = DbfTable::open(io::faultyOpener(plan), path, {.shared = false});
+    const std::uint32_t before = table->stamp();
+    plan->failOpensAfter = 0;
+    table->pack();
+    EXPECT_EQ(table->recordCount(), 3u);
+    EXPECT_GT(table->stamp(), before);
+    plan->failOpensAfter = -1;
+    RecordBuffer buffer;
+    table->readRecord(2, buffer);
+    buffer.setDeleted(true);
+    table->writeRecord(2, buffer);
+    plan->opens = 0;
+    plan->failOpensAfter = 0;
+    EXPECT_THROW(table->pack(), Error) << "with a deleted record the pack builds a new file";
+}
+
 } // namespace
 } // namespace bora::dbf::table

@@ -53,8 +53,6 @@ TEST(RecordBuffer, RefusesWrongTypesAndOverflow)
         {"number into text", {"A", 'C', 4, 0, 1}, Value(1)},
         {"text into date", {"A", 'D', 8, 0, 1}, Value("20170101")},
         {"number into logical", {"A", 'L', 1, 0, 1}, Value(1)},
-        // Nine digits of date would run into the next field and the next record.
-        {"date after 31/12/9999", {"A", 'D', 8, 0, 1}, Value(Date::fromJulianDay(julianDayNumber(10000, 1, 1)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +63,24 @@ TEST(RecordBuffer, RefusesWrongTypesAndOverflow)
             EXPECT_EQ(e.info().genCode, gencode::kArgument);
         }
     }
+}
+
+// A text of another width than the field would shift every field after it and run into the next
+// record: refused, and the record stays as it was. Dates past the range never get that far.
+TEST(RecordBuffer, TakesOnlyTextsOfTheFieldsWidth)
+{
+    const FieldDef a{"A", 'C', 4, 0, 1}, b{"B", 'D', 8, 0, 5};
+    RecordBuffer buffer(13);
+    buffer.setRaw(b, "20260101");
+    for (const std::string_view text : {"abc", "abcde", ""})
+        EXPECT_THROW(buffer.setRaw(a, text), Error) << text;
+    EXPECT_THROW(buffer.setRaw(FieldDef{"C", 'C', 4, 0, 10}, "abcd"), Error) << "a field past the record";
+    EXPECT_EQ(buffer.bytes(), "     20260101");
+    for (const std::int32_t day : {julianDayNumber(10000, 1, 1), julianDayNumber(1, 1, 1) - 1, std::int32_t{-5},
+                                   std::int32_t{2147483647}})
+        EXPECT_THROW((void)Date::fromJulianDay(day), Error) << day;
+    EXPECT_TRUE(Date::fromJulianDay(0).isEmpty());
+    EXPECT_EQ(Date::fromJulianDay(julianDayNumber(9999, 12, 31)).toText(), "31/12/9999");
 }
 
 TEST(RecordBuffer, DecodesStoredBytes)
