@@ -185,7 +185,7 @@ void benchTableWriteMark(const std::string& dir)
             key.resize(35, ' ');
             if (marked) {
                 index->beginTableWrite();
-                index->finishTableWrite(std::nullopt, key, i, i);
+                index->finishTableWrite(std::nullopt, key, i, i, i);
             } else {
                 index->update(std::nullopt, key, i);
             }
