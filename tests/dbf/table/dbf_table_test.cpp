@@ -325,7 +325,7 @@ TEST(DbfTable, PackRefusesSharedUse)
 TEST(DbfTable, PackCopiesNothingWithoutDeletedRecords)
 {
     TempDir dir;
-    const std::string path = DbfTable::create(io::posixOpener(), dir.file("T"), sampleFieldsWithoutMemo());
+    const std::string path = DbfTable::create(io::posixOpener(), dir.file("T"), testing::sampleFieldsWithoutMemo());
     {
         auto table = DbfTable::open(io::posixOpener(), path, {.shared = false});
         RecordBuffer buffer(table->header().recordLength);
