@@ -8,6 +8,8 @@
 //   speed_bench count DIR     title counts "n di m" after another station's change, with and without a view
 //   speed_bench build DIR     1,000,000 35-byte keys vs SQLite CREATE INDEX
 //   speed_bench rebuild DIR   24 index files of a 400,000-record archive vs SQLite building the same
+//   speed_bench prepare-archive DIR [RECORDS]   the archive again, with about RECORDS records (1900000 for
+//                             the size of a large firm's archive)
 //   speed_bench seek DIR      1,000,000 random seeks with the record read (shared) vs SQLite lookups
 //   speed_bench build-ours DIR / build-sqlite DIR   one side of "build" once, to time or profile alone
 #include "data/schema/schema_tables.h"
@@ -23,11 +25,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <time.h>
+
+// Under callgrind (--collect-atstart=no) each title count is its own profile, in instructions.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
 
 namespace {
 
@@ -41,6 +54,15 @@ constexpr std::uint32_t kArchiveRecords = 400'000;
 const char* const kCities[] = {"Milano", "Roma", "Torino", "Napoli", "Bologna", "Firenze", "Genova", "Bari", "Verona", "Padova"};
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Processor time of the calling thread: on a busy machine it leaves out the time spent waiting
+// for a processor, which wall time includes.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string nameOf(std::uint32_t i)
 {
@@ -136,8 +158,8 @@ void prepareBig(const std::string& dir)
 
 // --- The 400,000-record archive ---------------------------------------------------------------
 
-// Records per table: document rows weigh most, master files least.
-std::uint32_t archiveShare(std::string_view table)
+// Records per table for the 400,000-record archive: document rows weigh most, master files least.
+std::uint32_t baseShare(std::string_view table)
 {
     if (table == data::tables::PARAMETRI)
         return 1;
@@ -151,6 +173,13 @@ std::uint32_t archiveShare(std::string_view table)
     if (table == data::tables::PRIMANOTA)
         return 20'000;
     return 6'300;  // 7 master and price-list tables
+}
+
+// The same proportions for about `records` records in all.
+std::uint32_t archiveShare(std::string_view table, std::uint32_t records)
+{
+    const std::uint32_t base = baseShare(table);
+    return base == 1 ? 1 : static_cast<std::uint32_t>(std::uint64_t(base) * records / kArchiveRecords);
 }
 
 Value archiveValue(const data::FieldSpec& f, std::uint32_t i)
@@ -207,7 +236,7 @@ std::string sqlKey(std::string_view key)
     return sql;
 }
 
-void prepareArchive(const std::string& dir)
+void prepareArchive(const std::string& dir, std::uint32_t records)
 {
     const std::string folder = dir + "/archive";
     fs::create_directories(folder);
@@ -229,7 +258,7 @@ void prepareArchive(const std::string& dir)
         sqliteExec(db, "CREATE TABLE " + std::string(spec.name) + "(" + columns + ")");
         sqliteExec(db, "BEGIN");
         Statement insert(db, "INSERT INTO " + std::string(spec.name) + " VALUES(" + marks + ")");
-        const std::uint32_t count = archiveShare(spec.name);
+        const std::uint32_t count = archiveShare(spec.name, records);
         for (std::uint32_t i = 0; i < count; ++i) {
             area.append();
             int column = 1;
@@ -322,15 +351,23 @@ void stepCount(const std::string& dir)
         other.area->unlockAll();
     };
     const auto measure = [&](const char* label) {
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         std::pair<std::uint64_t, std::uint64_t> counts;
         for (int i = 0; i < 15; ++i) {
             change(kRecords + static_cast<std::uint32_t>(i));
+            const double cpuStart = threadCpuSeconds();
             const auto start = Clock::now();
+            CALLGRIND_TOGGLE_COLLECT;
             counts = title(orders);
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(label);
             ms.push_back(secondsSince(start) * 1e3);
+            cpu.push_back((threadCpuSeconds() - cpuStart) * 1e3);
+            if (std::getenv("SPEED_BENCH_EACH"))
+                std::printf("  count %d: %.2f ms, processor %.2f ms\n", i, ms.back(), cpu.back());
         }
         std::sort(ms.begin(), ms.end());
+        std::sort(cpu.begin(), cpu.end());
         // Exact: the count the slow way, stepping through the order.
         std::uint64_t walked = 0;
         for (s.area->goTop(); !s.area->eof(); s.area->skip())
@@ -338,10 +375,10 @@ void stepCount(const std::string& dir)
         const auto start = Clock::now();
         const auto again = title(orders);
         const double unchanged = secondsSince(start) * 1e3;
-        std::printf("title count %s: \"%llu di %llu\" median %.2f ms after a change (max %.2f), %.3f ms unchanged, "
-                    "stepping counts %llu: %s (target <= 20 ms, exact)\n",
+        std::printf("title count %s: \"%llu di %llu\" median %.2f ms after a change (max %.2f; processor time median "
+                    "%.2f, max %.2f), %.3f ms unchanged, stepping counts %llu: %s (target <= 20 ms, exact)\n",
                     label, static_cast<unsigned long long>(counts.first), static_cast<unsigned long long>(counts.second),
-                    ms[ms.size() / 2], ms.back(), unchanged, static_cast<unsigned long long>(walked),
+                    ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2], cpu.back(), unchanged, static_cast<unsigned long long>(walked),
                     walked == again.first ? "exact" : "WRONG");
     };
     workspace::setDeletedHidden(true);
@@ -412,6 +449,7 @@ void stepRebuild(const std::string& dir, unsigned threads)
 {
     const std::string folder = dir + "/archive";
     double ours = 1e9, theirs = 1e9;
+    std::uint32_t records = 0;
     for (int round = 0; round < 2; ++round) {
         auto start = Clock::now();
         {
@@ -419,6 +457,7 @@ void stepRebuild(const std::string& dir, unsigned threads)
             // next one is being read.
             cdx::IndexRebuild rebuild(threads);
             workspace::Workspace ws;
+            records = 0;
             int previousArea = 0;
             std::size_t previous = 0;
             for (const data::TableSpec& spec : data::kTables) {
@@ -426,6 +465,7 @@ void stepRebuild(const std::string& dir, unsigned threads)
                     continue;
                 auto& area = ws.open(folder + "/" + std::string(spec.name) + ".DBF", {.shared = false});
                 area.pack();
+                records += area.table().recordCount();
                 std::vector<cdx::IndexRebuild::File> files;
                 for (const data::IndexSpec& index : spec.indexes)
                     files.push_back({folder + "/" + std::string(index.name) + ".NTX", std::string(index.key),
@@ -457,9 +497,9 @@ void stepRebuild(const std::string& dir, unsigned threads)
         theirs = std::min(theirs, secondsSince(start));
         sqlite3_close(db);
     }
-    std::printf("rebuild of 24 index files, 400,000-record archive (%u threads): %.3f s, SQLite %.3f s, ratio %.2f "
-                "(target <= 2)\n",
-                threads, ours, theirs, ours / theirs);
+    std::printf("rebuild of 24 index files, %u-record archive (%u threads): %.3f s, SQLite %.3f s, ratio %.2f "
+                "(target <= 1)\n",
+                records, threads, ours, theirs, ours / theirs);
 }
 
 void stepSeek(const std::string& dir)
@@ -529,11 +569,11 @@ int main(int argc, char** argv)
         if (step == "prepare") {
             fs::create_directories(dir);
             prepareBig(dir);
-            prepareArchive(dir);
+            prepareArchive(dir, kArchiveRecords);
         } else if (step == "prepare-archive") {
             fs::remove_all(dir + "/archive");
             fs::remove(dir + "/archive.sqlite");
-            prepareArchive(dir);
+            prepareArchive(dir, argc > 3 ? static_cast<std::uint32_t>(std::stoul(argv[3])) : kArchiveRecords);
         } else if (step == "view") {
             stepView(dir);
         } else if (step == "count") {

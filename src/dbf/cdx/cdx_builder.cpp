@@ -12,8 +12,10 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace bora::dbf::cdx {
@@ -101,7 +103,7 @@ std::vector<Node> interiorLevel(std::vector<Entry>& below, std::size_t capacity)
 
 }  // namespace
 
-CdxBuilder::CdxBuilder(TagSpec spec) : m_spec(std::move(spec))
+CdxBuilder::CdxBuilder(TagSpec spec) : m_spec(std::move(spec)), m_sortThreads(std::max(1u, std::thread::hardware_concurrency()))
 {
     if (m_spec.keyLen == 0 || m_spec.keyLen > kMaxKeyLen)
         throwEngineArgument("index key length " + std::to_string(m_spec.keyLen) + " is not between 1 and 240");
@@ -148,6 +150,7 @@ namespace {
 
 constexpr std::size_t kRadixMinimum = 256;  // shorter runs are sorted by comparison
 constexpr std::size_t kPrefetchAhead = 16;  // items whose key bytes are asked for ahead of use
+constexpr std::size_t kParallelMinimum = 1 << 16;  // fewer items are sorted in one thread
 
 // Least significant byte first over the eight bytes of the prefix, skipping the bytes that every
 // item of the run shares; stable. spare holds at least as many items as the run.
@@ -189,19 +192,34 @@ void radixSortPrefix(Item* first, std::size_t n, Item* spare)
 void CdxBuilder::sortRun(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
                          std::size_t depth) const
 {
+    sortPrefixes(items, spare, begin, end);
+    for (const auto& [from, to] : tiedRuns(items, begin, end))
+        sortTies(items, spare, from, to, depth);
+}
+
+void CdxBuilder::sortPrefixes(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end)
+{
     if (end - begin >= kRadixMinimum)
         radixSortPrefix(items.data() + begin, end - begin, spare.data() + begin);
     else
         std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end),
                   [](const SortItem& a, const SortItem& b) { return a.prefix < b.prefix; });
+}
+
+// The runs of two or more items with equal prefixes, of items sorted on them.
+std::vector<std::pair<std::size_t, std::size_t>> CdxBuilder::tiedRuns(const std::vector<SortItem>& items, std::size_t begin,
+                                                                      std::size_t end)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = begin; i < end;) {
         std::size_t j = i + 1;
         while (j < end && items[j].prefix == items[i].prefix)
             ++j;
         if (j - i > 1)
-            sortTies(items, spare, i, j, depth);
+            runs.emplace_back(i, j);
         i = j;
     }
+    return runs;
 }
 
 // Items [begin, end) agree on the key bytes up to depth + 8.
@@ -216,13 +234,18 @@ void CdxBuilder::sortTies(std::vector<SortItem>& items, std::vector<SortItem>& s
             std::sort(first, last, byRecord);
         return;
     }
+    nextDigits(items, begin, end, depth + 8);
+    sortRun(items, spare, begin, end, depth + 8);
+}
+
+void CdxBuilder::nextDigits(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const
+{
     const char* keys = m_keys.data();
     for (std::size_t k = begin; k < end; ++k) {
         if (k + kPrefetchAhead < end)
-            __builtin_prefetch(keys + std::size_t(items[k + kPrefetchAhead].slot) * m_spec.keyLen + depth + 8);
-        items[k].prefix = digitAt(items[k].slot, depth + 8);
+            __builtin_prefetch(keys + std::size_t(items[k + kPrefetchAhead].slot) * m_spec.keyLen + depth);
+        items[k].prefix = digitAt(items[k].slot, depth);
     }
-    sortRun(items, spare, begin, end, depth + 8);
 }
 
 std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
@@ -231,7 +254,48 @@ std::vector<CdxBuilder::SortItem> CdxBuilder::sortedItems() const
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i] = SortItem{digitAt(static_cast<std::uint32_t>(i), 0), static_cast<std::uint32_t>(i), m_recnos[i]};
     std::vector<SortItem> spare(items.size());
-    sortRun(items, spare, 0, items.size(), 0);
+    // The first digits sorted here; while all items still agree, the next ones. Then the runs
+    // of equal digits are independent: long lists share them out between two threads.
+    std::size_t depth = 0;
+    sortPrefixes(items, spare, 0, items.size());
+    auto runs = tiedRuns(items, 0, items.size());
+    while (runs.size() == 1 && runs[0].second - runs[0].first == items.size() && depth + 8 < m_spec.keyLen) {
+        depth += 8;
+        nextDigits(items, 0, items.size(), depth);
+        sortPrefixes(items, spare, 0, items.size());
+        runs = tiedRuns(items, 0, items.size());
+    }
+    std::size_t split = runs.size();
+    if (items.size() >= kParallelMinimum && m_sortThreads > 1) {
+        std::size_t tied = 0, half = 0;
+        for (const auto& run : runs)
+            tied += run.second - run.first;
+        for (split = 0; split < runs.size() && half < tied / 2; ++split)
+            half += runs[split].second - runs[split].first;
+    }
+    std::exception_ptr helperError;
+    std::thread helper;
+    if (split < runs.size())
+        helper = std::thread([&] {
+            try {
+                for (std::size_t r = split; r < runs.size(); ++r)
+                    sortTies(items, spare, runs[r].first, runs[r].second, depth);
+            } catch (...) {
+                helperError = std::current_exception();
+            }
+        });
+    try {
+        for (std::size_t r = 0; r < split; ++r)
+            sortTies(items, spare, runs[r].first, runs[r].second, depth);
+    } catch (...) {
+        if (helper.joinable())
+            helper.join();
+        throw;
+    }
+    if (helper.joinable())
+        helper.join();
+    if (helperError)
+        std::rethrow_exception(helperError);
     if (m_spec.unique) {
         auto end = std::unique(items.begin(), items.end(),
                                [this](const SortItem& a, const SortItem& b) { return keyAt(a.slot) == keyAt(b.slot); });

@@ -5,6 +5,7 @@
 #include "dbf/cdx/cdx_index.h"
 #include "dbf/io/file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // The table's state stamp (DbfTable::stamp) when its records were read.
     void setTableState(std::uint32_t stamp) { m_tableState = stamp; }
 
+    // Threads that share the sort of a long list of keys: one per processor unless told (the
+    // file is the same whatever their number).
+    void setSortThreads(unsigned threads) { m_sortThreads = std::max(1u, threads); }
+
     // Sorts the keys by (key, record) and writes the whole file under a temporary name beside
     // path, syncs it and renames it over path: a crash leaves the old file or the new one,
     // never a part. An old file still open elsewhere is marked as replaced, so that its
@@ -49,6 +54,10 @@ private:
                  std::size_t depth) const;
     void sortTies(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end,
                   std::size_t depth) const;
+    static void sortPrefixes(std::vector<SortItem>& items, std::vector<SortItem>& spare, std::size_t begin, std::size_t end);
+    static std::vector<std::pair<std::size_t, std::size_t>> tiedRuns(const std::vector<SortItem>& items, std::size_t begin,
+                                                                     std::size_t end);
+    void nextDigits(std::vector<SortItem>& items, std::size_t begin, std::size_t end, std::size_t depth) const;
     std::uint64_t digitAt(std::uint32_t slot, std::size_t depth) const;
     std::string_view keyAt(std::uint32_t slot) const;
     static void replaceFile(const std::string& temp, const std::string& path, const io::FileOpener& opener);
@@ -56,6 +65,7 @@ private:
     TagSpec m_spec;
     std::uint32_t m_tableRecords = 0;
     std::uint32_t m_tableState = 0;
+    unsigned m_sortThreads;
     std::string m_keys;
     std::vector<std::uint32_t> m_recnos;
 };

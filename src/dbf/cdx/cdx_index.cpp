@@ -15,6 +15,7 @@ namespace bora::dbf::cdx {
 namespace {
 
 constexpr std::size_t kMaxCachedNodes = 16384;
+constexpr std::size_t kFreedPerOperation = 64;  // dropped pages freed at the end of each operation
 
 [[noreturn]] void throwLockTimeout(const std::string& path)
 {
@@ -114,6 +115,7 @@ CdxIndex::Session::~Session()
     m_index.m_writing = false;
     if (m_locked)
         m_index.m_file->unlock(io::kIndexLockByte, 1);
+    m_index.freeSomeDiscarded();
 }
 
 CdxIndex::ReadScope::ReadScope(CdxIndex& index) : m_session(std::make_unique<Session>(index, false)) {}
@@ -234,9 +236,22 @@ void CdxIndex::revalidate()
             return;
     }
     m_valid = false;
-    m_cache.clear();
+    discardCache();
     readHeaders();
     m_valid = true;
+}
+
+void CdxIndex::discardCache()
+{
+    m_discarded.reserve(m_discarded.size() + m_cache.size());
+    for (auto& item : m_cache)
+        m_discarded.push_back(std::move(item.second));
+    m_cache.clear();
+}
+
+void CdxIndex::freeSomeDiscarded()
+{
+    m_discarded.resize(m_discarded.size() - std::min(m_discarded.size(), kFreedPerOperation));
 }
 
 void CdxIndex::reopenReplaced()
@@ -261,9 +276,16 @@ std::shared_ptr<const Node> CdxIndex::readNode(std::uint32_t offset)
     auto node = std::make_shared<const Node>(decodeNode(page, offset, m_codec));
     if (m_cache.size() >= kMaxCachedNodes && !m_writing) {
         // Interior nodes are few and on every path: keep them, drop the leaves.
-        std::erase_if(m_cache, [](const auto& item) { return item.second->isLeaf(); });
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            if (it->second->isLeaf()) {
+                m_discarded.push_back(std::move(it->second));
+                it = m_cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
         if (m_cache.size() >= kMaxCachedNodes / 2)
-            m_cache.clear();
+            discardCache();
     }
     m_cache.emplace(offset, node);
     return node;

@@ -147,6 +147,8 @@ private:
     void loadJournal(std::uint8_t* head);
 
     std::shared_ptr<const Node> readNode(std::uint32_t offset);
+    void discardCache();
+    void freeSomeDiscarded();
     Path descend(std::string_view key, std::uint32_t recno);
     std::optional<KeyEntry> entryAt(const Step& leafStep);
     std::shared_ptr<const Node> sibling(const Node& leaf, bool right);
@@ -195,6 +197,10 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> m_overlay;
     std::uint32_t m_journalSeen = 0;
     std::unordered_map<std::uint32_t, std::shared_ptr<const Node>> m_cache;
+    // Decoded pages dropped from the cache, freed a few at a time at the end of each operation:
+    // freeing thousands of decoded leaves at once (after a long scroll, when another station has
+    // changed the file) would stall the one operation that found the change.
+    std::vector<std::shared_ptr<const Node>> m_discarded;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_dirty;
     // Entries under a node, by offset; valid while the file's counter, root and free list are
     // those noted (a change of either means the tree may have changed).

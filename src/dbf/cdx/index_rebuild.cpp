@@ -104,6 +104,8 @@ std::size_t IndexRebuild::table(workspace::Workspace& workspace, workspace::Work
     table::DbfTable& table = area.table();
     const std::uint32_t records = table.recordCount();
     for (Target& t : targets) {
+        if (m_threads > 1)
+            t.builder->setSortThreads(1);  // the pool's threads already sort files side by side
         t.builder->reserve(records);
         t.builder->setTableRecords(records);
         t.builder->setTableState(table.stamp());

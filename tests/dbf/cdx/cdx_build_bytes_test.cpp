@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bora::dbf::cdx {
@@ -158,6 +159,36 @@ TEST(CdxBuildBytes, FilesBuiltFromGivenKeysKeepTheirBytes)
         const std::string path = dir.file(std::string(c.name) + ".NTX");
         builder.write(path);
         EXPECT_EQ(hex(digestOf(path)), c.digest) << c.name;
+    }
+}
+
+// A long list is sorted by two threads sharing its runs of equal beginnings: the file is the one
+// thread's, and holds every key in (key, record) order.
+TEST(CdxBuildBytes, SortThreadsDoNotChangeTheFile)
+{
+    TempDir dir;
+    std::vector<std::pair<std::string, std::uint32_t>> keys;
+    for (std::uint32_t i = 0; i < 150000; ++i) {
+        static const char* const words[] = {"ROSSI & ", "BIANCHI ", "VERDI & ", "ROSSI S.", "        "};
+        keys.emplace_back(characterKey(std::string(words[i % 5]) + words[(i / 5) % 5] + std::to_string((i * 7919u) % 50021u), 35),
+                          i + 1);
+    }
+    std::string files[2];
+    for (unsigned threads : {1u, 2u}) {
+        CdxBuilder builder(testing::characterSpec("LONG", 35));
+        builder.setSortThreads(threads);
+        for (const auto& [key, recno] : keys)
+            builder.add(key, recno);
+        files[threads - 1] = dir.file("T" + std::to_string(threads) + ".NTX");
+        builder.write(files[threads - 1]);
+    }
+    EXPECT_EQ(testing::readBytes(files[0]), testing::readBytes(files[1]));
+    std::sort(keys.begin(), keys.end());
+    const auto walked = testing::walkForward(*testing::openIndex(files[1]));
+    ASSERT_EQ(walked.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(walked[i].key, keys[i].first) << i;
+        ASSERT_EQ(walked[i].recno, keys[i].second) << i;
     }
 }
 
