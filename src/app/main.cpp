@@ -10,6 +10,8 @@
 #include "app/startup/cleanup.h"
 #include "app/startup/data_steps.h"
 #include "common/lookups/expression_functions.h"
+#include "journal/journal_entries.h"
+#include "journal/journal_print.h"
 #include "kit/messages/popmsg_user_interface.h"
 #include "kit/print/printer_setup.h"
 #include "masters/agents/agents.h"
@@ -70,6 +72,8 @@ void registerActions()
     bora::masters::suppliers::registerSuppliersAction();
     bora::sales::orders::registerOrdersAction();
     bora::sales::delivery_notes::registerDeliveryNotesAction();
+    bora::journal::registerJournalEntriesAction();
+    bora::journal::registerJournalPrintAction();
 }
 
 } // namespace

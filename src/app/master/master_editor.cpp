@@ -166,7 +166,7 @@ bool saveMasterRecord(const MasterEditorSpec& spec, MasterRecord& copies, bool a
             area.unlockAll();
             interruptOperation();
         }
-        if (nameIsNew(spec, copies, area, add)) {
+        if (!spec.duplicates.empty() && nameIsNew(spec, copies, area, add)) {
             if (const DuplicateCheck* duplicate = duplicateOf(spec, copies)) {
                 area.unlockAll();
                 kit::POPMSG({.text = bora::ansi(duplicate->message), .mode = 1});

@@ -178,7 +178,9 @@ private:
     // The buttons that act on the current record work while the grid shows one.
     void enableButtons()
     {
-        std::vector<int> ids{kModify, kDelete, printButton()};
+        std::vector<int> ids{kModify, printButton()};
+        if (!m_spec.deleteAlwaysEnabled)
+            ids.push_back(kDelete);
         if (m_spec.extra && !m_spec.extraAlwaysEnabled)
             ids.push_back(extraButton());
         for (int id : ids)

@@ -56,6 +56,8 @@ struct MasterListSpec {
     std::function<bool(bool add, QWidget* parent)> edit;
     // The delete of button 204; true when a record was deleted. Empty: DELREC.
     std::function<bool()> remove{};
+    // Button 204 stays enabled on an empty list too, where the delete only sounds the warning tone.
+    bool deleteAlwaysEnabled = false;
     // Whether the visible current record may be deleted (asked whenever the current record
     // changes); empty: any record.
     std::function<bool()> canRemove{};
@@ -77,9 +79,9 @@ struct MasterListSpec {
 // shown one (scoped, on its first record), shows the dialog centred with the title, the grid
 // (typed characters go to KEYSEARCH, double click and Enter modify) and the buttons: 201
 // "&Chiudi"; 202 add; 203 modify; 204 delete; 205 search; 206 print; 207 the module's own.
-// Buttons 203, 204, the print and the module's own are enabled while a record is visible (204
-// also only when canRemove allows), evaluated again whenever the current record changes. The
-// title is recomputed after add, delete and search. When the window closes, or an error breaks
+// Buttons 203, 204 (unless deleteAlwaysEnabled), the print and the module's own are enabled while
+// a record is visible (204 also only when canRemove allows), evaluated again whenever the current
+// record changes. The title is recomputed after add, delete and search. When the window closes, or an error breaks
 // it off (shown by the error handler), every table it opened is closed and the remembered work
 // area selected again.
 void runMasterList(const MasterListSpec& spec, QWidget* parent = nullptr);

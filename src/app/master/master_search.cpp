@@ -89,6 +89,20 @@ std::string containsCondition(const bora::Value& given, std::string_view lowerFi
     return quoted.text() + " $ UPPER( FIELD -> " + std::string(lowerField) + " )";
 }
 
+std::string fromDateCondition(const bora::Value& given)
+{
+    if (!given.isDate() || given.date().isEmpty())
+        return {};
+    return common::MKSTR(given).text() + " <= FIELD -> data";
+}
+
+std::string toDateCondition(const bora::Value& given)
+{
+    if (!given.isDate() || given.date().isEmpty())
+        return {};
+    return common::MKSTR(given).text() + " >= FIELD -> data";
+}
+
 std::string ownsRowCondition(const bora::Value& given, std::string_view function, int width)
 {
     std::string name = given.isText() ? given.text() : std::string();

@@ -44,6 +44,11 @@ struct SearchSpec {
 // and quoted by MKSTR, then " $ UPPER( FIELD -> <field> )"; "" for an empty text.
 [[nodiscard]] std::string containsCondition(const bora::Value& given, std::string_view lowerField);
 
+// The condition texts of a date range's bounds, each "" for an empty date: the date quoted by
+// MKSTR + " <= FIELD -> data" (from) or " >= FIELD -> data" (to), both bounds included.
+[[nodiscard]] std::string fromDateCondition(const bora::Value& given);
+[[nodiscard]] std::string toDateCondition(const bora::Value& given);
+
 // The condition text of a criterion that names a row the record owns (a product of its price
 // list): "<function>( FIELD -> codice, " + the name padded with blanks to width and quoted by
 // MKSTR + " )"; "" for an empty name.

@@ -9,6 +9,7 @@
 #include "data/schema/schema_names.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
+#include "kit/messages/scoped_wait_box.h"
 
 namespace bora::masters::agents {
 namespace {
@@ -49,19 +50,6 @@ bool askStatement(StatementRequest& request, QWidget* parent)
     return kit::runModal(d) == 1;
 }
 
-// Closes the wait box on every way out (an error while gathering included).
-class WaitBox {
-public:
-    explicit WaitBox(const char* text) { kit::POPMSG({.text = std::string(text)}); }
-    ~WaitBox()
-    {
-        if (kit::waitBox())
-            kit::POPMSG();
-    }
-    WaitBox(const WaitBox&) = delete;
-    WaitBox& operator=(const WaitBox&) = delete;
-};
-
 } // namespace
 
 void ESTRATTO(QWidget* parent, bool preview)
@@ -72,7 +60,7 @@ void ESTRATTO(QWidget* parent, bool preview)
     const std::string agent = common::lookup::trimRight(request.agent);
     std::vector<StatementEntry> entries;
     {
-        WaitBox wait("Elaborazione in corso...");
+        kit::ScopedWaitBox wait("Elaborazione in corso...");
         entries = statementEntries(agent, request.from, request.to);
         if (entries.empty()) {
             kit::POPMSG({.text = "Nessun dato da stampare nel periodo specificato.", .mode = 1});
