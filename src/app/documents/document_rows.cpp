@@ -89,12 +89,20 @@ MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
         .edit = [this, header](bool add, QWidget* parent) { return editRow(header, add, parent); },
         .remove = [&kind, ref = header.ref] { return documents::deleteRow(kind, ref); },
         .print = {},
+        .printAction = printAction(),
         .extra = m_spec.transfer ? std::function<void(QWidget*)>([this, header](QWidget* parent) {
             m_spec.transfer(header, parent);
         })
                                  : std::function<void(QWidget*)>(),
         .extraAlwaysEnabled = true,
     };
+}
+
+std::function<void(QWidget*)> DocumentWindows::printAction() const
+{
+    if (!m_spec.documentPrint)
+        return {};
+    return [this](QWidget*) { STAMPA2(m_spec.kind, *m_spec.documentPrint); };
 }
 
 void DocumentWindows::rows(QWidget* parent) const

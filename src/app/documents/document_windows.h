@@ -3,6 +3,7 @@
 // list print), built once on the master-list pattern; a kind describes what is its own.
 #pragma once
 
+#include "app/documents/document_print.h"
 #include "app/master/master_editor.h"
 #include "app/master/master_list.h"
 #include "documents/document_kind.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,8 @@ struct DocumentWindowsSpec {
     std::vector<int> addOnly{};
     // Rewrites what the header editor stores (not what it shows) just before the save.
     std::function<void(documents::HeaderEntry& entry)> beforeStore{};
+    // The printed document of "&Stampa" in the rows window (STAMPA2); none: the button is greyed.
+    std::optional<DocumentPrintSpec> documentPrint{};
 };
 
 // The document whose rows a rows window shows: what its title and the row amounts need.
@@ -112,6 +116,8 @@ public:
 
 private:
     MasterListSpec rowsList(const DocumentHeader& header) const;
+    // The rows window's print button: STAMPA2 of the kind, or none.
+    std::function<void(QWidget*)> printAction() const;
 
     DocumentWindowsSpec m_spec;
     std::vector<kit::BrowseColumn> m_columns;

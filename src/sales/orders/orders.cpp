@@ -34,6 +34,9 @@ const app::DocumentWindows& windows()
                          {.id = 109, .field = fields::NOTE}},
         .printDocument = "Stampa lista ordini clienti",
         .printHeading = "LISTA ORDINI CLIENTI",
+        .documentPrint = app::DocumentPrintSpec{.jobName = "Stampa ordine cliente",
+                                                .title = "ORDINE N. ",
+                                                .totalLabel = "TOTALE ORDINE"},
     });
     return orders;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The customer orders' windows: list ORDICLI, header editor ORDICLI2 (VAT rate, agent, notes),
-// rows ORDICLID without transfer, row editor ORDICLID2 without stock check, search RORDICLI.
+// rows ORDICLID without transfer and with the printed order, row editor ORDICLID2 without stock
+// check, search RORDICLI.
 #pragma once
 
 #include "app/documents/document_windows.h"
