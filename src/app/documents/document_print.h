@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/date.h"
-#include "documents/document_kind.h"
+#include "documents/document_ref.h"
 
 #include <optional>
 #include <string>
@@ -63,10 +63,10 @@ struct PrintedRow {
 void printDocument(const DocumentPrintSpec& spec, const PrintedHeader& header, const std::vector<PrintedRow>& rows,
                    bool preview = true);
 
-// STAMPA2 from a rows window: the current work area holds the document's rows (scoped to it);
-// the header table is open under its own name on the document. The header record is read
-// afresh, the rows are read in the window's order, the document is printed, and the row that
-// was current is current again.
-void STAMPA2(const documents::DocumentKind& kind, const DocumentPrintSpec& spec, bool preview = true);
+// STAMPA2 from a rows window: the current work area holds the rows of document (scoped to it).
+// The header record is read afresh (a document another workstation deleted meanwhile is not
+// printed: kDocumentGone is shown), the rows are read in the window's order, the document is
+// printed, and the row that was current is current again.
+void STAMPA2(const DocumentPrintSpec& spec, const documents::DocumentRef& document, bool preview = true);
 
 } // namespace bora::app

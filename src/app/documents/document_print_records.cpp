@@ -3,10 +3,11 @@
 #include "app/documents/document_print.h"
 
 #include "common/lookups/lookup_support.h"
+#include "core/ansi.h"
 #include "data/access/current_workspace.h"
 #include "data/schema/schema_names.h"
-#include "dbf/workspace/area_guard.h"
-#include "dbf/workspace/workspace.h"
+#include "data/user/user_interface.h"
+#include "documents/row_save.h"
 
 namespace bora::app {
 namespace {
@@ -19,8 +20,6 @@ using dbf::workspace::WorkArea;
 
 PrintedHeader readHeader(WorkArea& area, bool transport)
 {
-    // Another workstation may have changed the document since the list was drawn.
-    area.goTo(area.recno());
     const auto text = [&area](std::string_view field) { return textOf(area.fieldValue(field)); };
     PrintedHeader h{.number = numberOf(area.fieldValue(fields::NUMERO)),
                     .date = dateOf(area.fieldValue(fields::DATA)),
@@ -88,18 +87,16 @@ private:
 
 } // namespace
 
-void STAMPA2(const documents::DocumentKind& kind, const DocumentPrintSpec& spec, bool preview)
+void STAMPA2(const DocumentPrintSpec& spec, const documents::DocumentRef& document, bool preview)
 {
-    dbf::workspace::Workspace& ws = data::workspace();
-    WorkArea& rowsArea = ws.currentArea();
+    WorkArea& rowsArea = data::workspace().currentArea();
     RowKeeper keep(rowsArea);
-    PrintedHeader header;
-    {
-        dbf::workspace::AreaGuard remember(ws);
-        if (!ws.select(kind.headerTable))
-            return;
-        header = readHeader(ws.currentArea(), spec.transportBlock);
+    // Another workstation may have changed the document since the list was drawn, or deleted it.
+    if (!documents::documentStillStored(document)) {
+        data::user().message(bora::ansi(documents::kDocumentGone));
+        return;
     }
+    const PrintedHeader header = readHeader(documents::headerArea(document), spec.transportBlock);
     const std::vector<PrintedRow> rows = readRows(rowsArea);
     printDocument(spec, header, rows, preview);
 }

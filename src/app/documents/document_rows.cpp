@@ -89,7 +89,7 @@ MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
         .edit = [this, header](bool add, QWidget* parent) { return editRow(header, add, parent); },
         .remove = [&kind, ref = header.ref] { return documents::deleteRow(kind, ref); },
         .print = {},
-        .printAction = printAction(),
+        .printAction = printAction(header),
         .extra = m_spec.transfer ? std::function<void(QWidget*)>([this, header](QWidget* parent) {
             m_spec.transfer(header, parent);
         })
@@ -98,11 +98,11 @@ MasterListSpec DocumentWindows::rowsList(const DocumentHeader& header) const
     };
 }
 
-std::function<void(QWidget*)> DocumentWindows::printAction() const
+std::function<void(QWidget*)> DocumentWindows::printAction(const DocumentHeader& header) const
 {
     if (!m_spec.documentPrint)
         return {};
-    return [this](QWidget*) { STAMPA2(m_spec.kind, *m_spec.documentPrint); };
+    return [this, ref = header.ref](QWidget*) { STAMPA2(*m_spec.documentPrint, ref); };
 }
 
 void DocumentWindows::rows(QWidget* parent) const

@@ -116,8 +116,8 @@ public:
 
 private:
     MasterListSpec rowsList(const DocumentHeader& header) const;
-    // The rows window's print button: STAMPA2 of the kind, or none.
-    std::function<void(QWidget*)> printAction() const;
+    // The rows window's print button: STAMPA2 of the kind on the document, or none.
+    std::function<void(QWidget*)> printAction(const DocumentHeader& header) const;
 
     DocumentWindowsSpec m_spec;
     std::vector<kit::BrowseColumn> m_columns;

@@ -30,6 +30,7 @@ using bora::test::gridRowOf;
 using bora::test::PdfDocument;
 using bora::test::PdfWord;
 using bora::test::press;
+using bora::test::qt;
 using bora::test::readPdf;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
@@ -289,6 +290,34 @@ TEST_F(OrderPrint, RowsWindowPrintsTheOrderAndKeepsItsRow)
     EXPECT_TRUE(textOn(doc, 1, 17).startsWith("Vite M3"));
     EXPECT_TRUE(textOn(doc, 1, 18).startsWith("Dado M3"));
     EXPECT_EQ(textOn(doc, 1, 22.5), QString::fromUtf8("TOTALE ORDINE € 8,54"));
+}
+
+// An order another workstation deleted while its rows were shown is not printed.
+TEST_F(OrderPrint, DeletedMeanwhileIsNotPrinted)
+{
+    put(tables::ORDICLI, {{{"NUMERO", bora::Value(1.0)}, {"DATA", bora::Value(*bora::Date::fromYmd(2026, 12, 1))},
+                           {"CLIENTE", bora::Value("ROSSI")}}});
+    put(tables::ORDICLID, {{{"ORDINE", bora::Value("         1")}, {"DESCRIZ", bora::Value("Vite M3")},
+                            {"QUANTITA", bora::Value(1.0)}, {"PREZZO", bora::Value(2.0)}}});
+    ScriptedUser user;
+    user.expectDialog("ORDICLI", [](QDialog& list) {
+        press(list, 207);
+        press(list, 201);
+    });
+    user.expectDialog("ORDICLID", [](QDialog& rows) {
+        dbf::workspace::Workspace other;
+        dbf::workspace::WorkArea& order = other.open(data::tableFileName(tables::ORDICLI));
+        order.goTo(1);
+        ASSERT_TRUE(order.lockRecord());
+        order.deleteRecord();
+        order.commit();
+        other.closeAll();
+        press(rows, 205);
+        press(rows, 201);
+    });
+    user.expectMessage(qt(bora::ansi("Il documento è stato cancellato da un'altra postazione.")), QMessageBox::Ok);
+    ORDICLI();
+    EXPECT_TRUE(user.done());
 }
 
 } // namespace
