@@ -12,6 +12,7 @@
 //                             the size of a large firm's archive)
 //   speed_bench seek DIR      1,000,000 random seeks with the record read (shared) vs SQLite lookups
 //   speed_bench build-ours DIR / build-sqlite DIR   one side of "build" once, to time or profile alone
+//   speed_bench rebuild-ours DIR [threads] / rebuild-sqlite DIR   one side of "rebuild" once
 #include "data/schema/schema_tables.h"
 #include "dbf/cdx/index_rebuild.h"
 #include "dbf/cdx/order_set.h"
@@ -445,57 +446,66 @@ void stepBuild(const std::string& dir)
 
 // The start-up rebuild as maintenance runs it: each table opened exclusively, packed, given its
 // index files anew; SQLite builds the same 24 indexes from its copy of the tables.
-void stepRebuild(const std::string& dir, unsigned threads)
+// One maintenance run over the archive; returns the seconds, sets records and threads.
+double rebuildOurs(const std::string& dir, unsigned& threads, std::uint32_t& records)
 {
     const std::string folder = dir + "/archive";
+    const auto start = Clock::now();
+    // As maintenance runs it: a table is closed once its files are written, while the next one
+    // is being read.
+    cdx::IndexRebuild rebuild(threads);
+    workspace::Workspace ws;
+    records = 0;
+    int previousArea = 0;
+    std::size_t previous = 0;
+    for (const data::TableSpec& spec : data::kTables) {
+        if (spec.indexes.empty())
+            continue;
+        auto& area = ws.open(folder + "/" + std::string(spec.name) + ".DBF", {.shared = false});
+        area.pack();
+        records += area.table().recordCount();
+        std::vector<cdx::IndexRebuild::File> files;
+        for (const data::IndexSpec& index : spec.indexes)
+            files.push_back({folder + "/" + std::string(index.name) + ".NTX", std::string(index.key),
+                             std::string(index.condition)});
+        const std::size_t ticket = rebuild.table(ws, area, files);
+        if (previousArea) {
+            rebuild.wait(previous);
+            ws.close(previousArea);
+        }
+        previousArea = area.number();
+        previous = ticket;
+    }
+    rebuild.wait(previous);
+    ws.closeAll();
+    rebuild.finish();
+    threads = rebuild.threads();
+    return secondsSince(start);
+}
+
+double rebuildSqlite(const std::string& dir)
+{
+    sqlite3* db = openSqlite(dir + "/archive.sqlite");
+    for (const data::IndexSpec& index : data::kIndexes)
+        sqliteExec(db, "DROP INDEX IF EXISTS i" + std::string(index.name));
+    const auto start = Clock::now();
+    sqliteExec(db, "BEGIN");
+    for (const data::IndexSpec& index : data::kIndexes)
+        sqliteExec(db, "CREATE INDEX i" + std::string(index.name) + " ON " + std::string(index.table) + "(" +
+                           sqlKey(index.key) + ")");
+    sqliteExec(db, "COMMIT");
+    const double seconds = secondsSince(start);
+    sqlite3_close(db);
+    return seconds;
+}
+
+void stepRebuild(const std::string& dir, unsigned threads)
+{
     double ours = 1e9, theirs = 1e9;
     std::uint32_t records = 0;
     for (int round = 0; round < 2; ++round) {
-        auto start = Clock::now();
-        {
-            // As maintenance runs it: a table is closed once its files are written, while the
-            // next one is being read.
-            cdx::IndexRebuild rebuild(threads);
-            workspace::Workspace ws;
-            records = 0;
-            int previousArea = 0;
-            std::size_t previous = 0;
-            for (const data::TableSpec& spec : data::kTables) {
-                if (spec.indexes.empty())
-                    continue;
-                auto& area = ws.open(folder + "/" + std::string(spec.name) + ".DBF", {.shared = false});
-                area.pack();
-                records += area.table().recordCount();
-                std::vector<cdx::IndexRebuild::File> files;
-                for (const data::IndexSpec& index : spec.indexes)
-                    files.push_back({folder + "/" + std::string(index.name) + ".NTX", std::string(index.key),
-                                     std::string(index.condition)});
-                const std::size_t ticket = rebuild.table(ws, area, files);
-                if (previousArea) {
-                    rebuild.wait(previous);
-                    ws.close(previousArea);
-                }
-                previousArea = area.number();
-                previous = ticket;
-            }
-            rebuild.wait(previous);
-            ws.closeAll();
-            rebuild.finish();
-            threads = rebuild.threads();
-        }
-        ours = std::min(ours, secondsSince(start));
-
-        sqlite3* db = openSqlite(dir + "/archive.sqlite");
-        for (const data::IndexSpec& index : data::kIndexes)
-            sqliteExec(db, "DROP INDEX IF EXISTS i" + std::string(index.name));
-        start = Clock::now();
-        sqliteExec(db, "BEGIN");
-        for (const data::IndexSpec& index : data::kIndexes)
-            sqliteExec(db, "CREATE INDEX i" + std::string(index.name) + " ON " + std::string(index.table) + "(" +
-                               sqlKey(index.key) + ")");
-        sqliteExec(db, "COMMIT");
-        theirs = std::min(theirs, secondsSince(start));
-        sqlite3_close(db);
+        ours = std::min(ours, rebuildOurs(dir, threads, records));
+        theirs = std::min(theirs, rebuildSqlite(dir));
     }
     std::printf("rebuild of 24 index files, %u-record archive (%u threads): %.3f s, SQLite %.3f s, ratio %.2f "
                 "(target <= 1)\n",
@@ -586,6 +596,13 @@ int main(int argc, char** argv)
             std::printf("SQLite CREATE INDEX on the same keys: %.3f s\n", buildSqlite(dir));
         } else if (step == "rebuild") {
             stepRebuild(dir, argc > 3 ? static_cast<unsigned>(std::stoul(argv[3])) : 0);
+        } else if (step == "rebuild-ours") {
+            unsigned threads = argc > 3 ? static_cast<unsigned>(std::stoul(argv[3])) : 0;
+            std::uint32_t records = 0;
+            const double seconds = rebuildOurs(dir, threads, records);
+            std::printf("rebuild of 24 index files, %u-record archive (%u threads): %.3f s\n", records, threads, seconds);
+        } else if (step == "rebuild-sqlite") {
+            std::printf("SQLite building the same indexes: %.3f s\n", rebuildSqlite(dir));
         } else if (step == "seek") {
             stepSeek(dir);
         } else {

@@ -47,7 +47,8 @@ void CdxIndex::subtreeSizes(const std::vector<std::uint32_t>& roots, std::vector
     const std::size_t width = m_codec.keyLen + 8;
     // In a sound tree every page is met once; more visits than pages means shared or looping children.
     std::uint64_t budget = m_fileSize / kPageSize + 1;
-    std::vector<std::uint8_t> buffer;
+    // Kept for the thread's next count: a fresh megabyte each time costs page faults per count.
+    static thread_local std::vector<std::uint8_t> buffer;
     for (std::size_t depth = 0; !level.empty(); ++depth) {
         if (depth >= kMaxTreeDepth || level.size() > budget)
             throwCorrupt(m_path, level.front().offset, "index child pointers form a loop or share nodes");
