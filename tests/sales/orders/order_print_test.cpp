@@ -171,8 +171,9 @@ TEST_F(OrderPrint, NameLinesAndWrappedDescriptions)
         const std::vector<PdfWord> words = wordsOn(pdf, 1, wrapped[i]);
         const PdfWord& lastWord = i == 0 ? words.at(words.size() - 7) : words.back();
         EXPECT_LT(endColumn(pdf, lastWord), 27.3) << "within 27 columns: " << textOn(pdf, 1, wrapped[i]).toStdString();
-        if (i + 1 < wrapped.size())
+        if (i + 1 < wrapped.size()) {
             EXPECT_GT(endColumn(pdf, lastWord), 26.0) << "justified: " << textOn(pdf, 1, wrapped[i]).toStdString();
+        }
     }
     EXPECT_TRUE(textOn(pdf, 1, line).startsWith("Prima riga Pz 1 5,00"));
     EXPECT_LT(endColumn(pdf, wordsOn(pdf, 1, line).at(1)), 20) << "the line before a break is not justified";
