@@ -50,12 +50,16 @@ set(CPACK_PACKAGE_NAME bora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The BORA developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "commercial administration of a small Italian firm")
-set(CPACK_PACKAGE_DESCRIPTION "BORA - Gestione Commerciale keeps the commercial administration \
-of a small Italian firm: customers with their price lists, suppliers, agents, products and \
-services with stock, carriers; orders, delivery notes, invoices and credit notes; a cash journal; \
-printed documents through a print preview, list reports and ZIP backups.
-Several workstations share one data folder of DBF tables and coordinate through file and record \
-locks. The user interface is in Italian.")
+# The long description as Debian shows it: lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "BORA - Gestione Commerciale keeps the commercial administration of a small"
+  "Italian firm: customers with their price lists, suppliers, agents, products"
+  "and services with stock, carriers; orders, delivery notes, invoices and credit"
+  "notes; a cash journal; printed documents through a print preview, list reports"
+  "and ZIP backups."
+  "."
+  "Several workstations share one data folder of DBF tables and coordinate through"
+  "file and record locks. The user interface is in Italian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
