@@ -23,75 +23,16 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-$(mktemp -d /var/tmp/bora-fresh.XXXXXX)}
-mirror=${MIRROR:-http://deb.debian.org/debian}
-security=${SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 jobs=${JOBS:-2}
 limit=${LIMIT:-3h}
-root="$work/root"
-log="$work/check.log"
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "check-fresh-debian: run as root (debootstrap, chroot and mounts need it)" >&2
-  exit 2
-fi
-if [ -e "$root" ]; then
-  echo "check-fresh-debian: $root exists already; give an empty work folder" >&2
-  exit 2
-fi
-mkdir -p "$work"
-exec > >(tee -a "$log") 2>&1
-
-mounted=()
-cleanup() {
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount -l "${mounted[i]}" 2>/dev/null || true
-  done
-  if [ "${KEEP:-0}" != 1 ]; then
-    rm -rf --one-file-system "$root"
-  fi
-}
-trap cleanup EXIT
-
-mount_in() { # mount_in <options...> <target inside the root>
-  local target="$root/${*: -1}"
-  mkdir -p "$target"
-  mount "${@:1:$#-1}" "$target"
-  mounted+=("$target")
-}
-
-echo "== $(date -u '+%F %T') minimal Debian 12 root from $mirror"
-sources="deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security bookworm-security main"
-if command -v mmdebstrap >/dev/null; then
-  if ! mmdebstrap --variant=minbase --mode=root bookworm "$root" "$sources"; then
-    echo "== the root could not be made (mmdebstrap failed; see above)"
-    exit 3
-  fi
-else
-  if ! debootstrap --variant=minbase bookworm "$root" "$mirror"; then
-    echo "== the root could not be made (debootstrap failed; see above)"
-    exit 3
-  fi
-  printf '%s\n' "$sources" >"$root/etc/apt/sources.list"
-fi
+# shellcheck source=scripts/fresh-root.sh
+. "$top/scripts/fresh-root.sh"
+fresh_root_start check-fresh-debian
+fresh_root_make
 
 echo "== $(date -u '+%F %T') clean clone of $(git -C "$top" rev-parse --short HEAD) into /root/bora"
 git clone --quiet --no-hardlinks "$top" "$root/root/bora"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount_in -t proc proc /proc
-mount_in -t sysfs sysfs /sys
-# A /dev of its own (no bind of the host's, so that nothing mounted below it can reach the host).
-mount_in -t tmpfs -o mode=755 tmpfs /dev
-cp -a /dev/null /dev/zero /dev/full /dev/random /dev/urandom /dev/tty "$root/dev/"
-ln -s /proc/self/fd "$root/dev/fd"
-ln -s /proc/self/fd/0 "$root/dev/stdin"
-ln -s /proc/self/fd/1 "$root/dev/stdout"
-ln -s /proc/self/fd/2 "$root/dev/stderr"
-mount_in -t devpts -o newinstance,ptmxmode=0666 devpts /dev/pts
-ln -s pts/ptmx "$root/dev/ptmx"
-mount_in -t tmpfs -o mode=1777 tmpfs /dev/shm
+fresh_root_mount
 
 cache_env=()
 if [ -n "${CCACHE_HOST_DIR:-}" ]; then
