@@ -38,8 +38,10 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 maintainer=()
 [ -n "${MAINTAINER:-}" ] && maintainer=(-DBORA_PACKAGE_MAINTAINER="$MAINTAINER")
-# Debian's hardening flags, with immediate binding so that the whole offset table is read-only.
+# Debian's hardening flags (the file prefix map is taken from the current folder: the top one),
+# with immediate binding so that the whole offset table is read-only.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
+cd "$top"
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
