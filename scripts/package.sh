@@ -42,9 +42,9 @@ maintainer=()
 # with immediate binding so that the whole offset table is read-only.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
 cd "$top"
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   "${launcher[@]}" "${maintainer[@]}" -DBORA_BUILD_TESTS=OFF -DBORA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"
 
