@@ -42,9 +42,10 @@ install(FILES ${docs}/bora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Debian names the documentation folder after the package, not after the project.
 install(FILES ${packaging}/copyright ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bora)
 
-# The Debian package: its library dependencies come from dpkg-shlibdeps; the fonts with the
-# proportions of those the dialogs and prints are drawn for are named here, and Qt's own Italian
-# texts (standard buttons, printer dialog) are recommended.
+# The Debian package: its library dependencies come from dpkg-shlibdeps. Named here are what the
+# program loads at run time, which dpkg-shlibdeps cannot see: Qt's SVG plugins, which draw the
+# bitmaps and icons (all SVG), and the fonts with the proportions of those the dialogs and prints
+# are drawn for. Qt's own Italian texts (standard buttons, printer dialog) are recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -67,7 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -56,6 +56,9 @@ in_root -- dpkg-query -W -f='${Package} ${Version} ${Status}\n' bora
 in_root -- dpkg -L bora >"$work/package-files"
 sed 's/^/   /' "$work/package-files"
 in_root -- test -x /usr/bin/bora || fail "no /usr/bin/bora"
+# The button bar's bitmaps are SVG: without Qt's SVG icon engine the buttons show text alone.
+in_root -- bash -c 'ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so' >/dev/null ||
+  fail "Qt's SVG icon engine was not installed with the package"
 
 echo "== $(date -u '+%F %T') start: bora as user utente on display :7, no data folder yet"
 in_root -- bash -c 'Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb.log 2>&1 & echo $! >/tmp/xvfb.pid'
@@ -106,10 +109,12 @@ done
 files_now >"$work/files-after"
 # New files that no installed package owns: what the package or its scripts left, unless it is
 # a cache that a trigger of another package rebuilt.
-cat "$root"/var/lib/dpkg/info/*.list | sort -u >"$work/owned"
+# Debian 12 merges /bin, /sbin and /lib into /usr: a package's /bin/x is also /usr/bin/x.
+cat "$root"/var/lib/dpkg/info/*.list |
+  sed -E 'p; s#^/(bin|sbin|lib|lib32|lib64|libx32)(/|$)#/usr/\1\2#' | sort -u >"$work/owned"
 comm -13 "$work/files-before" "$work/files-after" | comm -23 - "$work/owned" >"$work/unowned" || true
-echo "   new files that no package owns:"
-sed 's/^/   /' "$work/unowned"
+echo "   new files that no package owns (caches and settings that the packages' scripts made):" \
+  "$(wc -l <"$work/unowned"), listed in $work/unowned"
 while IFS= read -r path; do
   case "${path,,}" in *bora*) left+=("$path") ;; esac
 done <"$work/unowned"
