@@ -246,12 +246,17 @@ void DbfTable::checkImage(std::uint32_t recno, const RecordBuffer& buffer, const
                             operation);
 }
 
-void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
+// A write inside one 4 KiB page is all or nothing when the process dies: the kernel copies it into
+// the page cache in one piece. One across a page boundary can be stopped between the pages, the
+// first new and the second old, so it goes through the record journal.
+bool DbfTable::crossesPage(std::uint64_t offset, std::size_t size)
 {
-    requireWritable("write record");
-    checkImage(recno, buffer, "write record");
-    const std::string& after = buffer.bytes();
-    const std::uint64_t offset = m_header.recordOffset(recno);
+    constexpr std::uint64_t kPage = 4096;
+    return offset / kPage != (offset + size - 1) / kPage;
+}
+
+void DbfTable::writeJournaled(std::uint64_t offset, const std::string& after)
+{
     std::string before(after.size(), '\0');
     m_file->readExact(offset, before.data(), before.size(), "DBF record");
     if (!m_journal)
@@ -269,6 +274,18 @@ void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
         throw;
     }
     m_journal->end();
+}
+
+void DbfTable::writeRecord(std::uint32_t recno, const RecordBuffer& buffer)
+{
+    requireWritable("write record");
+    checkImage(recno, buffer, "write record");
+    const std::string& after = buffer.bytes();
+    const std::uint64_t offset = m_header.recordOffset(recno);
+    if (crossesPage(offset, after.size()))
+        writeJournaled(offset, after);
+    else
+        m_file->writeAt(offset, after.data(), after.size());
     advanceStamp();
     if (recno >= m_aheadFirst && recno < m_aheadFirst + m_aheadCount)
         m_readAhead.replace(std::size_t{recno - m_aheadFirst} * m_header.recordLength, m_header.recordLength,

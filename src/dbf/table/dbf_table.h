@@ -76,10 +76,11 @@ public:
     void beginPass(std::uint32_t count);
     void endPass();
     // REQUIRES: 1 <= recno <= recordCount(), a writable table, the record locked when shared.
-    // The old bytes go to the opening's record journal first, so that a crash in the middle
-    // leaves the record wholly old or wholly new once the next start has replayed the journal;
-    // a write that fails puts the old bytes back at once (or leaves the journal for the next
-    // start when it cannot). A buffer of another length is an internal error (nothing written).
+    // A record that crosses a 4 KiB page of the file has its old bytes put in the opening's
+    // record journal first, so that a process stopped in the middle leaves it wholly old or
+    // wholly new once the next start has replayed the journal (a write inside one page cannot
+    // be cut); such a write that fails puts the old bytes back at once (or leaves the journal for
+    // the next start when it cannot). A buffer of another length is refused (nothing written).
     void writeRecord(std::uint32_t recno, const RecordBuffer& buffer);
     // Writes record recno = recordCount() + 1, the end-of-file mark and the new count.
     // REQUIRES: the append lock (or file lock) when shared.
@@ -127,6 +128,8 @@ private:
     void advanceStamp();
     void requireWritable(const char* operation) const;
     void checkImage(std::uint32_t recno, const RecordBuffer& buffer, const char* operation) const;
+    static bool crossesPage(std::uint64_t offset, std::size_t size);
+    void writeJournaled(std::uint64_t offset, const std::string& after);
     bool readAhead(std::uint32_t recno, RecordBuffer& buffer);
     RecordSite site(std::uint32_t recno) const;
     template <typename Visit>

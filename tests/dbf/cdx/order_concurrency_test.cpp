@@ -4,6 +4,7 @@
 
 #include "cdx_test_util.h"
 #include "core/error.h"
+#include "dbf/cdx/index_agreement.h"
 #include "dbf/io/faulty_file.h"
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/workspace.h"
@@ -217,6 +218,9 @@ TEST(OrderSetProcesses, AppendsOfOtherProcessesAreSeenInKeyOrder)
     }
     for (pid_t pid : pids)
         EXPECT_EQ(reap(pid), 0);
+    // The stations moved the table's stamp on at once; each index keeps the last one all the same.
+    EXPECT_TRUE(indexAgreesWithTable(f.byName, f.table));
+    EXPECT_TRUE(indexAgreesWithTable(f.byNumber, f.table));
     EXPECT_EQ(orders.keyCount(1), std::uint64_t{kWriters * kPerWriter});
     EXPECT_EQ(orders.keyCount(2), std::uint64_t{kWriters * kPerWriter});
     for (int w = 0; w < kWriters; ++w)
