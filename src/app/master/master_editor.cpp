@@ -109,7 +109,8 @@ bool nameIsNew(const MasterEditorSpec& spec, const MasterRecord& copies, WorkAre
     return upper(stored.isText() ? stored.text() : std::string()) != upper(copies.padded(spec.nameField));
 }
 
-// The written part of the save: append or lock, fixed values, copies, commit, re-read.
+// The written part of the save: append or lock (a record deleted meanwhile comes back with a code
+// no live record has), fixed values, copies, commit, re-read.
 void writeRecord(const MasterEditorSpec& spec, MasterRecord& copies, WorkArea& area, bool add, bool& appended)
 {
     if (add) {
@@ -119,7 +120,7 @@ void writeRecord(const MasterEditorSpec& spec, MasterRecord& copies, WorkArea& a
     } else {
         data::DBLOCK(true);
         if (area.deleted())
-            area.recall();
+            data::restoreDeletedRecord(area);
     }
     if (spec.beforeWrite)
         spec.beforeWrite(area, copies, add);
@@ -166,7 +167,10 @@ bool saveMasterRecord(const MasterEditorSpec& spec, MasterRecord& copies, bool a
             area.unlockAll();
             interruptOperation();
         }
-        if (!spec.duplicates.empty() && nameIsNew(spec, copies, area, add)) {
+        // A record deleted by another workstation meanwhile comes back only as a new one would
+        // be added: its name is checked even when unchanged.
+        const bool restoring = !add && area.deleted();
+        if (!spec.duplicates.empty() && (restoring || nameIsNew(spec, copies, area, add))) {
             if (const DuplicateCheck* duplicate = duplicateOf(spec, copies)) {
                 area.unlockAll();
                 kit::POPMSG({.text = bora::ansi(duplicate->message), .mode = 1});

@@ -77,8 +77,9 @@ MasterRecord workingCopies(const MasterEditorSpec& spec, dbf::workspace::WorkAre
 bool runMasterEditor(const MasterEditorSpec& spec, bool add, QWidget* parent = nullptr);
 
 // The save steps on the current work area: drive checks; table lock; the precondition; the duplicate checks
-// (when adding, or when the upper-cased name differs from the one now stored); append with
-// CODICE = NEXTCODE, or record lock and undelete of record recno; beforeWrite; every copy
+// (when adding, when record recno was deleted meanwhile, or when the upper-cased name differs from
+// the one now stored); append with CODICE = NEXTCODE, or record lock of record recno (deleted
+// meanwhile: brought back by restoreDeletedRecord, with a code no live record has); beforeWrite; every copy
 // written; commit, re-read and unlock. A refusal (drive, duplicate: its message shown) or an
 // error (shown by the error handler; an appended record is deleted again) releases the locks
 // and returns false.

@@ -219,16 +219,16 @@ std::string NEXTCODE(bool lock, std::source_location where)
     const std::uint32_t remembered = area.recno();
     if (lock)
         DBLOCK(false);
+    // Records marked deleted count: a code comes back only once a pack has removed its record,
+    // so a record brought back from deletion never meets a live record with its code.
     long long last = 0;
-    {
-        const dbf::workspace::OrderSwitch natural(area, nullptr);
-        area.goBottom();
-        while (!area.eof() && area.fieldValue(fields::CODICE).text().find_first_not_of(' ') == std::string::npos) {
-            area.skip(-1);
-            if (area.bof())
-                break;
+    for (std::uint32_t recno = area.recordCount(); recno >= 1; --recno) {
+        area.goTo(recno);
+        const std::string code = area.fieldValue(fields::CODICE).text();
+        if (code.find_first_not_of(' ') != std::string::npos) {
+            last = codeValue(code);
+            break;
         }
-        last = area.eof() ? 0 : codeValue(area.fieldValue(fields::CODICE).text());
     }
     area.goTo(remembered);
     if (lock)
@@ -260,7 +260,56 @@ std::string GETNEWFNAME()
     }
 }
 
-bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool withCode, std::source_location where)
+void restoreDeletedRecord(WorkArea& area)
+{
+    const std::uint32_t recno = area.recno();
+    const bool coded = area.fieldIndex(fields::CODICE).has_value();
+    const std::string code = coded ? area.fieldValue(fields::CODICE).text() : std::string();
+    bool taken = false;
+    if (code.find_first_not_of(' ') != std::string::npos) {
+        const std::uint32_t count = area.recordCount();
+        for (std::uint32_t other = 1; other <= count && !taken; ++other) {
+            if (other == recno)
+                continue;
+            area.goTo(other);
+            taken = !area.deleted() && area.fieldValue(fields::CODICE).text() == code;
+        }
+        area.goTo(recno);
+    }
+    area.recall();
+    if (taken)
+        area.putField(fields::CODICE, bora::Value(NEXTCODE()));
+}
+
+namespace {
+
+// Under the record lock the record turned out deleted: under the file lock, read afresh, it is
+// brought back when restorable agrees. False: refused, every lock released.
+bool restoreForSave(WorkArea& area, const RestoreCheck& restorable)
+{
+    DBLOCK(false);
+    if (!area.deleted()) {
+        DBLOCK(true);
+        return true;
+    }
+    if (!restorable) {
+        area.unlockAll();
+        user().message(std::string(kDeletedMeanwhile));
+        return false;
+    }
+    if (!restorable(area)) {
+        area.unlockAll();
+        return false;
+    }
+    DBLOCK(true);
+    restoreDeletedRecord(area);
+    return true;
+}
+
+} // namespace
+
+bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool withCode,
+                const RestoreCheck& restorable, std::source_location where)
 {
     const bora::ProgramCallSite site(where);
     const std::string drive = currentDrive();
@@ -273,8 +322,8 @@ bool saveRecord(bool isNew, const std::function<void(WorkArea&)>& assign, bool w
             area.putField(fields::CODICE, bora::Value(NEXTCODE()));
     } else {
         DBLOCK(true);
-        if (area.deleted())
-            area.recall();
+        if (area.deleted() && !restoreForSave(area, restorable))
+            return false;
     }
     assign(area);
     area.commit();

@@ -51,8 +51,8 @@ void DBDEL(bool commit = true, std::source_location where = std::source_location
 // the data folder is writable. At the end of the table it only beeps. True when deleted.
 [[nodiscard]] bool DELREC();
 
-// The code for the new record of the current table: the CODICE of the last visible record with a
-// code, plus 1, right-aligned in 10 characters ("         1" for the first). With lock, taken
+// The code for the new record of the current table: the CODICE of the physically last record
+// with a code, deleted records included (a code is given again only after a pack), plus 1, right-aligned in 10 characters ("         1" for the first). With lock, taken
 // under the file lock, which stays held with the current record locked; without, every lock is
 // released afterwards.
 [[nodiscard]] std::string NEXTCODE(bool lock = true, std::source_location where = std::source_location::current());
@@ -64,11 +64,27 @@ void DBDEL(bool commit = true, std::source_location where = std::source_location
 // hundredths of a second since midnight; two calls never give the same name.
 [[nodiscard]] std::string GETNEWFNAME();
 
+// Brings back the current record of area, found deleted under the table's file lock: clears its
+// mark and keeps its CODICE, unless a live record holds that code (a table written while codes of
+// deleted records were still given again), when it receives NEXTCODE(). REQUIRES: the file lock.
+void restoreDeletedRecord(dbf::workspace::WorkArea& area);
+
+// What a save runs when it finds the record it changes deleted meanwhile, under the table's file
+// lock: the checks an add of that record runs; false refuses the save (the check has said why).
+using RestoreCheck = std::function<bool(dbf::workspace::WorkArea&)>;
+
+// Shown when a save finds its record deleted by another workstation and may not bring it back.
+inline constexpr std::string_view kDeletedMeanwhile = "Record cancellato da un'altra postazione: modifiche non salvate.";
+
 // The write protocol of the editors: checks the data folder (ISPROTECTED, ISFULL; on failure the
 // message has been shown and false is returned); appends with DBAPP and stores NEXTCODE() in
-// CODICE (withCode) for a new record, or locks the current one and clears its deletion mark;
-// runs assign on the area; commits, re-reads the record and releases all locks.
+// CODICE (withCode) for a new record, or locks the current one. An existing record found deleted
+// under the lock is never quietly recalled: without restorable the save is refused with
+// kDeletedMeanwhile; with it, restorable runs under the file lock and, when it agrees, the record
+// comes back through restoreDeletedRecord. Then runs assign on the area; commits, re-reads the
+// record and releases all locks.
 [[nodiscard]] bool saveRecord(bool isNew, const std::function<void(dbf::workspace::WorkArea&)>& assign,
-                              bool withCode = true, std::source_location where = std::source_location::current());
+                              bool withCode = true, const RestoreCheck& restorable = {},
+                              std::source_location where = std::source_location::current());
 
 } // namespace bora::data

@@ -75,7 +75,9 @@ void editParameters(QWidget* parent)
             record.putField(fields::MITTENTE, bora::Value(settings.sender));
             record.putField(fields::ALIQIVA, bora::Value(settings.rate));
         };
-        if (data::saveRecord(area.eof(), assign, false))
+        // The settings record has no checks of its own: found deleted, it is written back.
+        const auto restorable = [](WorkArea&) { return true; };
+        if (data::saveRecord(area.eof(), assign, false, restorable))
             return;
     }
 }

@@ -40,7 +40,7 @@ bora::ErrorInfo errorOf(const std::function<void()>& action)
     return {};
 }
 
-TEST_F(TableAccess, NextCodeFollowsLastVisibleCodedRecord)
+TEST_F(TableAccess, NextCodeFollowsLastCodedRecordDeletedOrNot)
 {
     const struct {
         const char* name;
@@ -51,7 +51,8 @@ TEST_F(TableAccess, NextCodeFollowsLastVisibleCodedRecord)
         {"empty table", {}, {}, "         1"},
         {"blank codes only", {"", ""}, {}, "         1"},
         {"last coded record", {"         1", "        41", ""}, {}, "        42"},
-        {"deleted last record gives its code again", {"         1", "         2", "         3"}, {3}, "         3"},
+        {"a deleted last record keeps its code taken", {"         1", "         2", "         3"}, {3}, "         4"},
+        {"deleted records all count", {"         1", "         2", "         3"}, {2, 3}, "         4"},
         {"code with letters reads its leading digits", {"  12AB"}, {}, "        13"},
     };
     for (const auto& c : cases) {
@@ -298,24 +299,66 @@ TEST_F(TableAccess, NewFileNamesAreDatedAndDistinct)
     EXPECT_EQ(m[1].str(), QDate::currentDate().toString("yyyyMMdd").toStdString());
 }
 
-TEST_F(TableAccess, SaveRecordCodesNewRecordsAndRecallsEditedOnes)
+TEST_F(TableAccess, SaveRecordCodesNewRecordsAndNeverQuietlyRecallsEditedOnes)
 {
     makeTable({"         7"});
     DBOPEN(true, "", "ARTICOLI");
     auto& area = workspace().currentArea();
-    ASSERT_TRUE(saveRecord(true, [](auto& a) { a.putField("NOME", bora::Value(std::string("VITE"))); }));
+    const auto name = [](const char* text) {
+        return [text](auto& a) { a.putField("NOME", bora::Value(std::string(text))); };
+    };
+    ASSERT_TRUE(saveRecord(true, name("VITE")));
     EXPECT_EQ(code(area), "         8");
     EXPECT_EQ(area.fieldValue("NOME").text().substr(0, 4), "VITE");
     EXPECT_FALSE(area.isFileLocked());
     EXPECT_TRUE(area.lockedRecords().empty());
 
+    // Deleted meanwhile and nothing allows it back: refused with a message, still deleted.
     area.goTo(1);
     DBDEL();
     area.goTo(1);
-    ASSERT_TRUE(saveRecord(false, [](auto& a) { a.putField("NOME", bora::Value(std::string("DADO"))); }));
+    {
+        bora::test::ScriptedUser user;
+        user.expectMessage(QString::fromStdString(std::string(kDeletedMeanwhile)), QMessageBox::Ok);
+        EXPECT_FALSE(saveRecord(false, name("DADO")));
+    }
+    EXPECT_TRUE(area.deleted());
+    EXPECT_TRUE(area.lockedRecords().empty());
+    EXPECT_FALSE(area.isFileLocked());
+
+    // The add's checks refuse it: nothing written.
+    int checked = 0;
+    EXPECT_FALSE(saveRecord(false, name("DADO"), true, [&](auto& a) {
+        ++checked;
+        EXPECT_TRUE(a.isFileLocked()); // the checks run under the table lock
+        return false;
+    }));
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(area.deleted());
+    EXPECT_FALSE(area.isFileLocked());
+
+    // They agree: the record comes back with its own code, which no live record holds.
+    ASSERT_TRUE(saveRecord(false, name("DADO"), true, [](auto&) { return true; }));
     EXPECT_FALSE(area.deleted());
+    EXPECT_EQ(code(area), "         7");
     EXPECT_EQ(area.countVisible(), 2u);
     EXPECT_TRUE(area.lockedRecords().empty());
+}
+
+// A table written while the codes of deleted records were given again can hold a deleted record
+// whose code a live one has taken: brought back, it receives a new code.
+TEST_F(TableAccess, RestoredRecordWhoseCodeIsTakenReceivesANewOne)
+{
+    makeTable({"         1", "         2", "         2"});
+    DBOPEN(true, "", "ARTICOLI");
+    auto& area = workspace().currentArea();
+    area.goTo(2);
+    DBDEL();
+    area.goTo(2);
+    ASSERT_TRUE(saveRecord(false, [](auto&) {}, true, [](auto&) { return true; }));
+    EXPECT_EQ(area.recno(), 2u);
+    EXPECT_EQ(code(area), "         3");
+    EXPECT_FALSE(area.deleted());
 }
 
 TEST_F(TableAccess, CountsAndDuplicatesFollowTheFirstIndexWithinTheScope)
