@@ -113,10 +113,9 @@ int transfer(const documents::DocumentRef& note, const std::string& go)
     return 0;
 }
 
-int edit(const documents::DocumentRef& note, int rounds)
+int edit(const documents::DocumentRef& note, const std::vector<std::uint32_t>& recnos, int rounds)
 {
     WorkArea& rows = data::workspace().currentArea();
-    const std::vector<std::uint32_t> recnos = listed(rows);
     for (int round = 0; round < rounds; ++round)
         for (std::uint32_t recno : recnos) {
             rows.goTo(recno);
@@ -130,10 +129,10 @@ int edit(const documents::DocumentRef& note, int rounds)
     return 0;
 }
 
-int deleteRows(const documents::DocumentRef& note)
+int deleteRows(const documents::DocumentRef& note, const std::vector<std::uint32_t>& recnos)
 {
     WorkArea& rows = data::workspace().currentArea();
-    for (std::uint32_t recno : listed(rows)) {
+    for (std::uint32_t recno : recnos) {
         rows.goTo(recno);
         std::cout << (documents::deleteRow(kind, note) ? "deleted" : "kept") << std::endl;
     }
@@ -191,13 +190,16 @@ int main(int argc, char** argv)
         rc = transfer(openNote(number), go);
     } else {
         const documents::DocumentRef note = mode == "add" ? documents::DocumentRef{} : openNote(number);
+        // The rows are listed before the start signal, so that both stations race on all of them.
+        const std::vector<std::uint32_t> recnos =
+            mode == "edit" || mode == "delrows" ? listed(data::workspace().currentArea()) : std::vector<std::uint32_t>{};
         std::cout << "ready" << std::endl;
         if (!bora::test::waitForFile(go))
             return 3;
         if (mode == "edit" && argc == 5)
-            rc = edit(note, std::atoi(argv[4]));
+            rc = edit(note, recnos, std::atoi(argv[4]));
         else if (mode == "delrows")
-            rc = deleteRows(note);
+            rc = deleteRows(note, recnos);
         else if (mode == "addrows" && argc == 5)
             rc = addRows(note, std::atoi(argv[4]));
         else if (mode == "delnote") {
