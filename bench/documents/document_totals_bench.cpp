@@ -11,7 +11,7 @@
 #include "dbf/cdx/order_set.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
-#include "order_folder.h"
+#include "sample_documents.h"
 #include "sales/orders/order_kind.h"
 
 #include <QCoreApplication>

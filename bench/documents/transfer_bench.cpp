@@ -20,7 +20,7 @@
 #include "dbf/workspace/workspace.h"
 #include "documents/order_transfer.h"
 #include "documents/row_save.h"
-#include "order_folder.h"
+#include "sample_documents.h"
 #include "sales/delivery_notes/delivery_note_kind.h"
 
 #include <QCoreApplication>

@@ -8,12 +8,14 @@
 #include "data/schema/schema_names.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
+#include "support/record_values.h"
 #include "support/scripted_user.h"
 
 namespace bora::journal {
 namespace {
 
 using bora::test::currentRow;
+using bora::test::day;
 using bora::test::doubleClickRow;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
@@ -27,11 +29,6 @@ using namespace bora::masters::test;
 namespace tables = data::tables;
 
 const QMessageBox::StandardButton ok = QMessageBox::Ok;
-
-bora::Value day(int d, int m, int y)
-{
-    return bora::Value(*bora::Date::fromYmd(y, m, d));
-}
 
 std::map<std::string, bora::Value> movement(bora::Value date, const char* side, const char* text, double amount,
                                             double rate)

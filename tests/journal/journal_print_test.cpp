@@ -11,6 +11,7 @@
 #include "kit/messages/popmsg.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
+#include "support/record_values.h"
 #include "support/scripted_user.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 namespace bora::journal {
 namespace {
 
+using bora::test::code;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::press;
 using bora::test::readPdf;
@@ -29,13 +31,6 @@ using namespace bora::masters::test;
 namespace tables = data::tables;
 
 const QMessageBox::StandardButton ok = QMessageBox::Ok;
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d", n);
-    return text;
-}
 
 bora::Value date(const char* text)
 {

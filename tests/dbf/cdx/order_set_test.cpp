@@ -9,6 +9,7 @@
 #include "dbf/support/temp_dir.h"
 #include "dbf/workspace/deleted_switch.h"
 #include "dbf/workspace/workspace.h"
+#include "support/record_values.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 namespace bora::dbf::cdx {
 namespace {
 
+using bora::test::code;
 using dbf::testing::TempDir;
 using dbf::testing::walk;
 using workspace::WorkArea;
@@ -29,12 +31,6 @@ using workspace::Workspace;
 std::vector<table::FieldDef> documentFields()
 {
     return {{"CODICE", 'C', 10, 0}, {"CLIENTE", 'C', 35, 0}, {"DATA", 'D', 8, 0}, {"NUMERO", 'N', 5, 0}};
-}
-
-std::string code(int n)
-{
-    std::string s = std::to_string(n);
-    return std::string(10 - s.size(), ' ') + s;
 }
 
 struct Row {

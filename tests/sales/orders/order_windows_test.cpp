@@ -9,6 +9,7 @@
 #include "data/schema/schema_names.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
+#include "support/record_values.h"
 #include "support/scripted_user.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 namespace bora::sales::orders {
 namespace {
 
+using bora::test::code;
+using bora::test::day;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
@@ -32,18 +35,6 @@ using namespace bora::masters::test;
 namespace tables = data::tables;
 
 const QMessageBox::StandardButton ok = QMessageBox::Ok;
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d", n);
-    return text;
-}
-
-bora::Value day(int d, int m, int y)
-{
-    return bora::Value(*bora::Date::fromYmd(y, m, d));
-}
 
 class OrderWindows : public MasterFolder {
 protected:

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Timed run, by hand, of the order windows on real tables:
-// 1. the order list of 100,000 orders with 5 rows each, drawn by its grid screen after screen
-//    (each drawn line sums its order's rows): the time of one screen of 30 lines against the
+// Timed run, by hand, of the list windows of one document kind on real tables:
+// 1. the list of 100,000 documents with 5 rows each, drawn by its grid screen after screen
+//    (each drawn line sums its document's rows): the time of one screen of 30 lines against the
 //    16 ms of a frame;
-// 2. the list print of 10,000 orders with 5 rows each (each printed order summed afresh from its
-//    rows, pages recorded for the preview) against a plain scan of the row table that reads the
-//    same figures of every row once: the ratio print / scan (at most 3).
+// 2. the list print of 10,000 documents with 5 rows each (each printed document summed afresh
+//    from its rows, pages recorded for the preview) against a plain scan of the row table that
+//    reads the same figures of every row once: the ratio print / scan (at most 3).
+// Usage: document_windows_bench [orders|ddt] (orders when not given).
 // Run from any folder: it works in temporary folders (QT_QPA_PLATFORM=offscreen is fine).
 // BENCH_ONLY=list or BENCH_ONLY=print runs one part; BENCH_PLAIN=1 draws the list without its amounts.
-#include "order_folder.h"
+#include "sample_documents.h"
 
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"
@@ -19,6 +20,9 @@
 #include "kit/browse/twbrowse.h"
 #include "kit/dialogs/modal.h"
 #include "kit/print/preview_window.h"
+#include "documents/document_amounts.h"
+#include "sales/delivery_notes/delivery_note_kind.h"
+#include "sales/delivery_notes/delivery_notes.h"
 #include "sales/orders/order_kind.h"
 #include "sales/orders/orders.h"
 
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace bora;
@@ -45,6 +50,18 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kScreenRows = 30;
+
+// A kind under test: what it stores and the windows that show it.
+struct KindUnderTest {
+    std::string_view name;
+    const documents::DocumentKind* kind;
+    const app::DocumentWindows& (*windows)();
+};
+
+const KindUnderTest kKinds[] = {
+    {"orders", &sales::orders::kOrders, &sales::orders::windows},
+    {"ddt", &sales::delivery_notes::kDeliveryNotes, &sales::delivery_notes::windows},
+};
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -88,28 +105,29 @@ public:
     void leftOpen(const kit::ModalEvent&) override {}
 };
 
-void openOrderList()
+void openList(const documents::DocumentKind& kind)
 {
-    const std::string table(data::tables::ORDICLI);
+    const std::string table(kind.headerTable);
     data::DBOPEN(true, "", table, table, true, false);
-    for (std::string_view index : sales::orders::kHeaderIndexes)
+    for (std::string_view index : kind.headerIndexes)
         data::ORDADD(std::string(index));
 }
 
-void listScreens()
+void listScreens(const KindUnderTest& tested)
 {
     QTemporaryDir folder;
     std::filesystem::current_path(folder.path().toStdString());
     auto start = Clock::now();
-    bench::buildOrderFolder(100000, 5);
-    std::printf("list: folder of 100,000 orders and 500,000 rows built in %.1f s\n", millisecondsSince(start) / 1000);
-    openOrderList();
+    bench::buildDocumentFolder(*tested.kind, 100000, 5);
+    std::printf("list: folder of 100,000 %s and 500,000 rows built in %.1f s\n", tested.name.data(),
+                millisecondsSince(start) / 1000);
+    openList(*tested.kind);
     auto& area = data::workspace().currentArea();
     auto& orders = data::orderSet(area);
 
     // The same grid without the three amount columns tells what the totals add.
     // Each formatter also counts the cells it formats and the processor time they take.
-    const auto columns = sales::orders::windows().listSpec().columns;
+    const auto columns = tested.windows().listSpec().columns;
     std::vector<kit::BrowseColumn> all(columns.begin(), columns.end());
     Formatting formatting;
     for (kit::BrowseColumn& column : all)
@@ -126,7 +144,7 @@ void listScreens()
     view.resize(700, 400);
     view.show();
     kit::TWBrowse grid(view, area, withTotals ? all : std::span<const kit::BrowseColumn>(plain));
-    std::printf("list: %s\n", withTotals ? "the order list's columns" : "without the amount columns (BENCH_PLAIN)");
+    std::printf("list: %s\n", withTotals ? "the list's columns" : "without the amount columns (BENCH_PLAIN)");
     const int rowHeight = view.verticalHeader()->defaultSectionSize();
     view.resize(700, view.horizontalHeader()->height() + rowHeight * kScreenRows + 2 * view.frameWidth() +
                          view.horizontalScrollBar()->sizeHint().height());
@@ -184,10 +202,10 @@ void listScreens()
 }
 
 // The plain scan: every row of the row table once, reading what the totals read.
-double scanRows()
+double scanRows(const documents::DocumentKind& kind)
 {
-    dbf::workspace::AreaGuard list(data::workspace());  // the order list stays the current area
-    const std::string table(data::tables::ORDICLID);
+    dbf::workspace::AreaGuard list(data::workspace());  // the document list stays the current area
+    const std::string table(kind.rowTable);
     data::DBOPEN(true, "", table, "SCAN", true, false);
     auto& rows = data::workspace().currentArea();
     double sum = 0;
@@ -198,35 +216,33 @@ double scanRows()
     return sum;
 }
 
-void listPrint()
+void listPrint(const KindUnderTest& tested)
 {
     QTemporaryDir folder;
     std::filesystem::current_path(folder.path().toStdString());
-    bench::buildOrderFolder(10000, 5);
+    bench::buildDocumentFolder(*tested.kind, 10000, 5);
     ClosePreview closer;
     kit::setModalUser(&closer);
-    openOrderList();
-    // What the print's sums alone cost: every order's totals through its own handle.
+    openList(*tested.kind);
+    // What the print's sums alone cost: every document's totals through its own handle.
     {
         auto& list = data::workspace().currentArea();
         const auto start = Clock::now();
         double sum = 0;
         for (list.goTop(); !list.eof(); list.skip(1)) {
-            double vat = 0, total = 0;
-            sales::orders::IMPOORDC(list.fieldValue("CODICE").text(), vat, total);
-            sum += total;
+            sum += documents::documentTotals(*tested.kind, list.fieldValue("CODICE").text()).total;
         }
-        std::printf("print: totals alone of the 10,000 orders: %.1f ms (checksum %.2f)\n", millisecondsSince(start), sum);
+        std::printf("print: totals alone of the 10,000 documents: %.1f ms (checksum %.2f)\n", millisecondsSince(start), sum);
         list.goTop();
     }
     std::vector<double> prints, scans;
     double checksum = 0;
     for (int i = 0; i < 5; ++i) {
         auto start = Clock::now();
-        checksum += scanRows();
+        checksum += scanRows(*tested.kind);
         scans.push_back(millisecondsSince(start));
         start = Clock::now();
-        sales::orders::windows().print(true);
+        tested.windows().print(true);
         if (i == 0)
             std::printf("print: %d pages in the preview\n", closer.pages);
         prints.push_back(millisecondsSince(start));
@@ -234,7 +250,7 @@ void listPrint()
     std::sort(prints.begin(), prints.end());
     std::sort(scans.begin(), scans.end());
     const double print = prints[prints.size() / 2], scan = scans[scans.size() / 2];
-    std::printf("print: list print of 10,000 orders (5 rows each): median %.1f ms; plain scan of the 50,000 rows: "
+    std::printf("print: list print of 10,000 documents (5 rows each): median %.1f ms; plain scan of the 50,000 rows: "
                 "median %.1f ms; ratio print/scan %.2f (limit 3)\n(checksum %.2f)\n",
                 print, scan, print / scan, checksum);
     kit::setModalUser(nullptr);
@@ -246,13 +262,20 @@ void listPrint()
 
 int main(int argc, char** argv)
 {
+    const std::string_view name = argc > 1 ? argv[1] : "orders";
+    const auto tested = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                     [name](const KindUnderTest& k) { return k.name == name; });
+    if (tested == std::end(kKinds)) {
+        std::fprintf(stderr, "usage: document_windows_bench [orders|ddt]\n");
+        return 2;
+    }
     QApplication application(argc, argv);
     dbf::workspace::setDeletedHidden(true);
     // BENCH_ONLY=list or BENCH_ONLY=print runs one of the two.
     const char* only = std::getenv("BENCH_ONLY");
     if (!only || std::string_view(only) != "print")
-        listScreens();
+        listScreens(*tested);
     if (!only || std::string_view(only) != "list")
-        listPrint();
+        listPrint(*tested);
     return 0;
 }

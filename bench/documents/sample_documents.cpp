@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The benchmarks' folder of orders, written straight into the tables and indexed afterwards.
-#include "order_folder.h"
+// The benchmarks' folder of documents, written straight into the tables and indexed afterwards.
+#include "sample_documents.h"
 
 #include "core/date.h"
 #include "core/value.h"
@@ -9,6 +9,7 @@
 #include "data/schema/schema_names.h"
 #include "dbf/cdx/order_set.h"
 #include "dbf/workspace/workspace.h"
+#include "sales/orders/order_kind.h"
 
 #include <cstdio>
 #include <string>
@@ -51,30 +52,38 @@ void build(std::string_view name, long count, Put put)
 
 } // namespace
 
-void buildOrderFolder(long orders, int rowsPerOrder, long customers)
+void buildDocumentFolder(const documents::DocumentKind& kind, long documents, int rowsPerDocument, long customers)
 {
-    // Ten years, the same number of orders in each.
-    const long perYear = orders / 10;
-    build(data::tables::ORDICLI, orders, [&](dbf::workspace::WorkArea& area, long n) {
+    // Ten years, the same number of documents in each.
+    const long perYear = documents / 10;
+    const std::string counterpart(kind.counterpart.headerField);
+    build(kind.headerTable, documents, [&](dbf::workspace::WorkArea& area, long n) {
         const int year = 2017 + static_cast<int>((n - 1) / perYear);
         const long number = (n - 1) % perYear + 1;
         const Date first = *Date::fromYmd(year, 1, 1);
         area.putField("CODICE", Value(code(n)));
         area.putField("NUMERO", Value(static_cast<double>(number)));
         area.putField("DATA", Value(Date::fromJulianDay(first.julianDay() + static_cast<int>(number / 30))));
-        area.putField("CLIENTE", Value("CLIENTE " + std::to_string(n % customers)));
+        area.putField(counterpart, Value("CLIENTE " + std::to_string(n % customers)));
         area.putField("ALIQIVA", Value(22.0));
     });
-    // Row r belongs to order (r - 1) % orders + 1: each order's rows lie orders records apart.
-    build(data::tables::ORDICLID, orders * rowsPerOrder, [orders](dbf::workspace::WorkArea& area, long r) {
+    // Row r belongs to document (r - 1) % documents + 1: each document's rows lie documents
+    // records apart.
+    const std::string link(kind.linkField);
+    build(kind.rowTable, documents * rowsPerDocument, [&](dbf::workspace::WorkArea& area, long r) {
         area.putField("CODICE", Value(code(r)));
-        area.putField("ORDINE", Value(code((r - 1) % orders + 1)));
+        area.putField(link, Value(code((r - 1) % documents + 1)));
         area.putField("QUANTITA", Value(static_cast<double>(r % 7 + 1)));
         area.putField("PRODOTTO", Value("PRODOTTO " + std::to_string(r % 1000)));
         area.putField("PREZZO", Value(static_cast<double>(r % 1000) / 7.0));
         area.putField("SCONTO", Value(static_cast<double>(r % 3 * 5)));
         area.putField("ALIQIVA", Value(r % 4 == 0 ? 10.0 : 0.0));
     });
+}
+
+void buildOrderFolder(long orders, int rowsPerOrder, long customers)
+{
+    buildDocumentFolder(sales::orders::kOrders, orders, rowsPerOrder, customers);
 }
 
 } // namespace bora::bench
