@@ -21,6 +21,7 @@
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
 #include "sales/delivery_notes/delivery_notes.h"
+#include "sales/order_flag_check.h"
 #include "sales/orders/orders.h"
 #include "utils/backup/backup.h"
 #include "utils/parameters/parameters.h"
@@ -93,5 +94,7 @@ int main(int argc, char** argv)
     bora::common::registerLookupFunctions();
     // The archive check runs as soon as the window is shown, CLOSEALL at the end.
     bora::app::startup::registerDataSteps(bora::app::lifecycle());
+    // Then order rows flagged by a transfer that a stopped workstation left half done are offered again.
+    bora::sales::registerOrderFlagCheck(bora::app::lifecycle());
     return bora::app::MAIN(bora::app::actionRegistry(), bora::app::lifecycle());
 }

@@ -32,6 +32,11 @@ bool isPositive(const bora::Value& value)
     return value.isNumber() && value.number() > 0;
 }
 
+bool isNotNegative(const bora::Value& value)
+{
+    return value.isNumber() && value.number() >= 0;
+}
+
 bool isNotHeading(const bora::Value& value)
 {
     return !textOf(value).starts_with("---");

@@ -16,6 +16,9 @@ bool isFilled(const bora::Value& value);
 bool isItemName(const bora::Value& value);
 // A number above 0 (a quantity: a minus sign typed into its field is refused).
 bool isPositive(const bora::Value& value);
+// A number of 0 or more (a count such as the packages: a minus sign typed into its field is
+// refused).
+bool isNotNegative(const bora::Value& value);
 
 // Empty, or not a section heading (a search over the product lists may be left empty).
 bool isNotHeading(const bora::Value& value);

@@ -51,6 +51,21 @@ dbf::workspace::WorkArea& OpenedTables::openExclusive(std::string_view table, st
     return add(table, alias, false, readOnly, where);
 }
 
+dbf::workspace::WorkArea* OpenedTables::tryOpenExclusive(std::string_view table, std::string_view alias,
+                                                         std::span<const std::string_view> indexes,
+                                                         std::source_location where)
+{
+    const bora::ProgramCallSite site(where);
+    const std::string name(table);
+    const std::string opened = alias.empty() ? name : std::string(alias);
+    if (!data::tryOpenExclusive(name, opened, where))
+        return nullptr;
+    m_aliases.push_back(opened);
+    for (std::string_view index : indexes)
+        ORDADD(std::string(index));
+    return &workspace().currentArea();
+}
+
 void OpenedTables::close(std::string_view alias, std::source_location where)
 {
     const auto it = std::find(m_aliases.begin(), m_aliases.end(), alias);

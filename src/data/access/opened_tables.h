@@ -32,6 +32,11 @@ public:
     dbf::workspace::WorkArea& openExclusive(std::string_view table, std::string_view alias = {},
                                             bool readOnly = false,
                                             std::source_location where = std::source_location::current());
+    // Opens table exclusively under alias (empty: the table's name) with its index files, in one
+    // attempt (see tryOpenExclusive): nullptr when another workstation has it open.
+    dbf::workspace::WorkArea* tryOpenExclusive(std::string_view table, std::string_view alias,
+                                               std::span<const std::string_view> indexes,
+                                               std::source_location where = std::source_location::current());
     // Closes the table opened under alias now; nothing when it is not one of these.
     void close(std::string_view alias, std::source_location where = std::source_location::current());
 

@@ -143,6 +143,12 @@ void DBOPEN(bool newArea, std::string_view driver, const std::string& table, con
     opened();
 }
 
+bool tryOpenExclusive(const std::string& table, const std::string& alias, std::source_location where)
+{
+    const bora::ProgramCallSite site(where);
+    return tryOpen(true, table, {alias, false, false});
+}
+
 void DBCLOSE(const std::string& alias, std::source_location where)
 {
     const bora::ProgramCallSite site(where);

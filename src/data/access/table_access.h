@@ -26,6 +26,13 @@ namespace bora::data {
 void DBOPEN(bool newArea, std::string_view driver, const std::string& table, const std::string& alias = {},
             bool shared = true, bool readOnly = false, std::source_location where = std::source_location::current());
 
+// Opens table exclusively in the lowest free work area under alias (empty: the table name) and
+// selects it, in one attempt: false, with nothing opened, when another workstation has the table
+// open. For work that is done only while no other workstation uses a table and is left for later
+// otherwise. Other failures throw bora::Error as DBOPEN's do.
+[[nodiscard]] bool tryOpenExclusive(const std::string& table, const std::string& alias = {},
+                                    std::source_location where = std::source_location::current());
+
 // Closes the table of alias (empty: the current area) if open and deletes the area's temporary
 // view index; the current work area stays selected.
 void DBCLOSE(const std::string& alias = {}, std::source_location where = std::source_location::current());

@@ -48,7 +48,7 @@ const app::DocumentWindows& windows()
                           .choices = common::ATRASPORTI},
                          {.id = 108, .field = fields::VETTORE, .valid = isCarrierOrBlank,
                           .lookup = app::LookupList{109, tables::VETTORI, indexes::VETTORI, fields::VETTORE, true}},
-                         {.id = 110, .field = fields::COLLI, .picture = "@Z 99"},
+                         {.id = 110, .field = fields::COLLI, .picture = "@Z 99", .valid = common::isNotNegative},
                          {.id = 111, .field = fields::PESO},
                          {.id = 112, .field = fields::DATARIT},
                          {.id = 113, .field = fields::ORARIT, .picture = "99:99", .valid = isPickupTime},

@@ -15,27 +15,23 @@
 #include "documents/document_folder.h"
 #include "documents/header_save.h"
 #include "documents/numbering.h"
+#include "documents/order_flags.h"
 #include "documents/order_transfer.h"
 #include "documents/row_save.h"
 #include "sales/delivery_notes/delivery_note_kind.h"
+#include "support/record_values.h"
 
 #include <fstream>
 
 namespace bora::sales::delivery_notes {
 namespace {
 
+using bora::test::code;
 using namespace documents::test;
 using documents::DocumentRef;
 using documents::RowEntry;
 using documents::Transfer;
 namespace tables = data::tables;
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d", n);
-    return text;
-}
 
 // Another workstation changes record recno of table (fields set, or the record deleted), with
 // every index of the table kept up to date.
@@ -361,6 +357,39 @@ TEST_F(DeliveryNoteModel, CarrierMustBeACarrier)
                                                   {"BARTOLINI", true}, {"Bartolini", true}};
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(isCarrierOrBlank(Value(std::string(name))), valid) << name;
+}
+
+// An order row flagged delivered with no note row behind it (a workstation stopped between the
+// flag and the row) is offered again, but only while no other workstation has the order rows
+// open; a row whose note row was deleted counts as not delivered; invoiced flags are not this
+// kind's and stay.
+TEST_F(DeliveryNoteModel, OrphanDeliveredFlagsAreClearedWhenNoOneElseWorks)
+{
+    Record invoiced = orderRow(1, 1, "DADO", true);
+    invoiced["FATTURA"] = Value(true);
+    put(tables::ORDICLID, {orderRow(1, 1, "VITE", true), orderRow(1, 2, "VITE", true), orderRow(1, 3, "VITE", true),
+                           orderRow(1, 4, "VITE"), invoiced});
+    put(tables::DDTCLID, {noteRow(1, 1, "VITE", 1), noteRow(1, 3, "VITE", 3)});
+    elsewhere(tables::DDTCLID, 2, {}, true);
+    const documents::DocumentKind* kinds[] = {&kDeliveryNotes};
+    const auto flags = [this](const char* flag) {
+        std::string text;
+        for (const auto& row : records(tables::ORDICLID))
+            text += row.at(flag);
+        return text;
+    };
+    {
+        dbf::workspace::Workspace other;
+        other.open(data::tableFileName(tables::ORDICLID));
+        EXPECT_EQ(documents::clearOrphanOrderFlags(kinds), std::nullopt) << "another workstation has the order rows";
+        other.closeAll();
+    }
+    EXPECT_EQ(flags("DDT"), "TTTFT");
+    EXPECT_EQ(documents::clearOrphanOrderFlags(kinds), 3);
+    EXPECT_EQ(flags("DDT"), "TFFFF");
+    EXPECT_EQ(flags("FATTURA"), "FFFFT");
+    expectIndexesEqualTable(tables::ORDICLID);
+    EXPECT_EQ(documents::clearOrphanOrderFlags(kinds), 0);
 }
 
 TEST(PickupTime, RuleAndStoredValue)

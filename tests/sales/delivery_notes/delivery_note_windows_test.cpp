@@ -10,6 +10,7 @@
 #include "data/schema/schema_names.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
+#include "support/record_values.h"
 #include "support/scripted_user.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 namespace bora::sales::delivery_notes {
 namespace {
 
+using bora::test::code;
+using bora::test::day;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
 using bora::test::pickEntry;
@@ -31,18 +34,6 @@ using namespace bora::masters::test;
 namespace tables = data::tables;
 
 const QMessageBox::StandardButton ok = QMessageBox::Ok;
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d", n);
-    return text;
-}
-
-bora::Value day(int d, int m, int y)
-{
-    return bora::Value(*bora::Date::fromYmd(y, m, d));
-}
 
 QStringList entries(QDialog& dialog, int id)
 {
@@ -108,11 +99,11 @@ protected:
     }
 };
 
-// A new note with its transport data (a pickup time of 25:00 refused first); "Tutti" takes over
-// the order rows of ROSSI that the stock allows, silently leaving one whose stock is short, never
-// listing a service, a delivered row or another customer's; "Singolo" on the short one tells
-// "Giacenza insufficiente."; a row typed in asks below the reorder level; a row deleted gives its
-// stock back and offers its order row again.
+// A new note with its transport data (packages of 100 or -1 and a pickup time of 25:00 refused
+// first); "Tutti" takes over the order rows of ROSSI that the stock allows, silently leaving one
+// whose stock is short, never listing a service, a delivered row or another customer's; "Singolo"
+// on the short one tells "Giacenza insufficiente."; a row typed in asks below the reorder level; a
+// row deleted gives its stock back and offers its order row again.
 TEST_F(DeliveryNoteWindows, NewNoteTransferTypedRowAndDeletedRow)
 {
     const QString today = QString::fromStdString(bora::Date::today().toText());
@@ -132,8 +123,15 @@ TEST_F(DeliveryNoteWindows, NewNoteTransferTypedRowAndDeletedRow)
         pickEntry(d, 107, "Vettore");
         pressKey(d, 108, Qt::Key_F4);
         EXPECT_EQ(shown(d, 108), "BARTOLINI");
-        typeInto(d, 110, "3");
+        typeInto(d, 110, "100");
+        EXPECT_EQ(shown(d, 110), "10") << "a third digit cannot be typed";
+        typeInto(d, 110, "-1");
         typeInto(d, 111, "12 kg");
+        press(d, 201);
+        EXPECT_TRUE(d.isVisible()) << "packages below 0 are refused";
+        backTo(d);
+        EXPECT_EQ(shown(d, 111), "12 kg") << "the editor keeps what was typed";
+        typeInto(d, 110, "3");
         typeInto(d, 113, "2500");
         press(d, 201);
         EXPECT_TRUE(d.isVisible());
@@ -143,6 +141,7 @@ TEST_F(DeliveryNoteWindows, NewNoteTransferTypedRowAndDeletedRow)
     });
     user.expectDropDown("CLIENTI", "ROSSI");
     user.expectDropDown("VETTORI", "BARTOLINI");
+    user.expectMessage("Campo non valido.", ok);
     user.expectMessage("Campo non valido.", ok);
     user.expectDialog("DDTCLID", "DDT n. 1 del " + today + " a ROSSI", [](QDialog& rows) {
         EXPECT_TRUE(enabled(rows, 206)) << "the transfer is reachable from an empty note";

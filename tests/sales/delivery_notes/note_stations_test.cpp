@@ -7,7 +7,10 @@
 #include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_folder.h"
+#include "documents/order_flags.h"
+#include "sales/delivery_notes/delivery_note_kind.h"
 #include "support/child_process.h"
+#include "support/record_values.h"
 
 #include <fstream>
 #include <map>
@@ -17,6 +20,7 @@
 namespace bora::sales::delivery_notes {
 namespace {
 
+using bora::test::code;
 using namespace bora::documents::test;
 namespace tables = data::tables;
 
@@ -24,13 +28,6 @@ class Station : public bora::test::ChildProcess {
 public:
     explicit Station(const QStringList& arguments) : ChildProcess(BORA_NOTE_STATION, arguments) {}
 };
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d", n);
-    return text;
-}
 
 constexpr int kStock = 50000;
 
@@ -179,7 +176,7 @@ TEST_F(NoteStations, FourStationsNumberFourHundredNotes)
 }
 
 // A workstation killed in the middle of "Tutti": what it reported stays delivered, and after the
-// next start a second transfer delivers no order row twice.
+// next start a second transfer delivers every order row, none twice.
 TEST_F(NoteStations, KilledTransferDeliversNoRowTwice)
 {
     notes(2);
@@ -193,9 +190,15 @@ TEST_F(NoteStations, KilledTransferDeliversNoRowTwice)
         reported << first.line();
     first.kill();
     EXPECT_TRUE(first.killed());
-    // As the next start of the program: an index a killed writer left behind is rebuilt.
+    // As the next start of the program: an index a killed writer left behind is rebuilt, and an
+    // order row flagged without its note row (killed between the two) is offered again.
     ASSERT_TRUE(data::CREATEDB(data::kTables));
     data::CLOSEALL();
+    const documents::DocumentKind* kinds[] = {&kDeliveryNotes};
+    ASSERT_TRUE(documents::clearOrphanOrderFlags(kinds).has_value());
+    const std::set<std::string> deliveredBefore = expectDeliveredOnce();
+    for (const auto& row : records(tables::ORDICLID))
+        EXPECT_EQ(row.at("DDT") == "T", deliveredBefore.contains(row.at("CODICE"))) << row.at("CODICE");
     expectIndexes();
 
     Station second({file("again"), "transfer", "2"});
@@ -203,6 +206,7 @@ TEST_F(NoteStations, KilledTransferDeliversNoRowTwice)
     touch(file("again"));
     EXPECT_FALSE(second.finish(120000).isEmpty());
     const std::set<std::string> delivered = expectDeliveredOnce();
+    EXPECT_EQ(delivered.size(), 300u) << "every order row is delivered in the end";
     for (const QString& line : reported)
         if (line.startsWith("done ")) {
             EXPECT_TRUE(delivered.contains(line.mid(5).rightJustified(10).toStdString())) << line.toStdString();
