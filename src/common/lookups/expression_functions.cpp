@@ -5,6 +5,11 @@
 #include "common/lookups/master_lookups.h"
 #include "common/lookups/product_lookups.h"
 #include "common/lookups/row_search.h"
+#include "common/lookups/lookup_support.h"
+#include "common/validation/due_date.h"
+#include "data/access/current_workspace.h"
+#include "data/schema/schema_names.h"
+#include "dbf/workspace/workspace.h"
 #include "dbf/expr/registry.h"
 
 #include <span>
@@ -53,6 +58,11 @@ Value tipomaga(Environment&, std::span<const Value> args)
     return Value(TIPOMAGA(textArgument("TIPOMAGA", args, 0)));
 }
 
+Value scadenza(Environment&, std::span<const Value>)
+{
+    return Value(SCADENZA());
+}
+
 struct FunctionRow {
     std::string_view name;
     int minArgs;
@@ -66,10 +76,20 @@ constexpr FunctionRow kLookupFunctions[] = {
     {"HALISTCLI", 2, 2, halistcli},
     {"HALISTFOR", 2, 2, halistfor},
     {"INDETT", 2, 4, indett},
+    {"SCADENZA", 0, 0, scadenza},
     {"TIPOMAGA", 1, 1, tipomaga},
 };
 
 } // namespace
+
+bora::Date SCADENZA()
+{
+    dbf::workspace::WorkArea& area = data::workspace().currentArea();
+    if (area.eof())
+        return {};
+    return dueDate(lookup::textOf(area.fieldValue(data::fields::PAGAMENTO)),
+                   lookup::dateOf(area.fieldValue(data::fields::DATA)));
+}
 
 void registerLookupFunctions()
 {

@@ -62,6 +62,25 @@ TEST_F(ExpressionFunctions, PriceListAndRowSearchConditions)
     EXPECT_EQ(matching("INDETT( 'ORDICLID', FIELD -> ordine, , \"STAFFA\" )"), std::vector<std::uint32_t>{});
 }
 
+// The overdue-invoice clause of the invoice search: unpaid, due on the given day or earlier (the
+// due day itself included).
+TEST_F(ExpressionFunctions, DueDateOfTheCurrentInvoice)
+{
+    namespace f = data::fields;
+    const auto ymd = [](int y, int m, int d) { return bora::Value(*bora::Date::fromYmd(y, m, d)); };
+    fill(data::tables::FATTCLI,
+         {{{f::CODICE, code(1)}, {f::DATA, ymd(2017, 1, 15)}, {f::PAGAMENTO, "30 giorni data fattura FM"}},
+          {{f::CODICE, code(2)}, {f::DATA, ymd(2016, 12, 31)}, {f::PAGAMENTO, "60 giorni data fattura FM"}},
+          {{f::CODICE, code(3)}, {f::DATA, ymd(2017, 2, 28)}, {f::PAGAMENTO, "Rimessa diretta"}},
+          {{f::CODICE, code(4)}, {f::DATA, ymd(2017, 1, 2)}, {f::PAGAMENTO, "Rimessa diretta"},
+           {f::PAGATO, true}}});
+    data::DBOPEN(true, "", std::string(data::tables::FATTCLI));
+    const std::string overdue = "!FIELD -> pagato .AND. CTOD( \"28/02/2017\" ) >= SCADENZA()";
+    EXPECT_EQ(matching(overdue), (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_EQ(matching("SCADENZA() = CTOD( \"31/03/2017\" )"), std::vector<std::uint32_t>{2});
+    EXPECT_THROW(matching("SCADENZA( 1 ) = DATE()"), bora::Error);
+}
+
 TEST_F(ExpressionFunctions, WrongArgumentsAreErrors)
 {
     EXPECT_THROW(matching("TIPOMAGA( 1 ) = 'P'"), bora::Error);
