@@ -61,6 +61,10 @@ const app::DocumentWindows& windows()
                 app::runOrderTransfer(kDeliveryNotes, note, std::string(kTransferCondition), transferList, parent);
             },
         .beforeStore = pickupTimeAsStored,
+        .documentPrint = app::DocumentPrintSpec{.jobName = "Stampa DDT cliente",
+                                                .title = "DDT N. ",
+                                                .totalLabel = "TOTALE DDT",
+                                                .transportBlock = true},
     });
     return notes;
 }

@@ -3,6 +3,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace bora::test {
@@ -102,6 +104,30 @@ double gridColumnOf(const PdfDocument& doc, double x)
 double gridRowOf(const PdfDocument& doc, double y)
 {
     return (y - kBorder) * 66.0 / (doc.pageHeight - 2 * kBorder);
+}
+
+std::vector<PdfWord> wordsOn(const PdfDocument& doc, int page, double line)
+{
+    std::vector<PdfWord> found;
+    for (const PdfWord& word : doc.onPage(page))
+        if (std::abs(gridRowOf(doc, word.yMin) - line) < 0.4)
+            found.push_back(word);
+    std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    return found;
+}
+
+QString textOn(const PdfDocument& doc, int page, double line)
+{
+    QStringList texts;
+    for (const PdfWord& word : wordsOn(doc, page, line))
+        texts << word.text;
+    return texts.join(' ');
+}
+
+double lineOf(const PdfDocument& doc, const QString& text, int page)
+{
+    const std::vector<PdfWord> found = doc.find(text, page);
+    return found.empty() ? -1 : gridRowOf(doc, found.front().yMin);
 }
 
 } // namespace bora::test

@@ -46,4 +46,11 @@ QStringList readPdfPageLines(const QString& path);
 double gridColumnOf(const PdfDocument& doc, double x);
 double gridRowOf(const PdfDocument& doc, double y);
 
+// The words of one grid line of a page (within 0.4 of a line), left to right.
+std::vector<PdfWord> wordsOn(const PdfDocument& doc, int page, double line);
+// Those words joined by single blanks.
+QString textOn(const PdfDocument& doc, int page, double line);
+// The grid line of the first word text on page (-1 when there is none).
+double lineOf(const PdfDocument& doc, const QString& text, int page = 1);
+
 } // namespace bora::test

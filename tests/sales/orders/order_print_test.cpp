@@ -26,7 +26,7 @@ namespace {
 using bora::test::currentRow;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumnOf;
-using bora::test::gridRowOf;
+using bora::test::lineOf;
 using bora::test::PdfDocument;
 using bora::test::PdfWord;
 using bora::test::press;
@@ -34,36 +34,12 @@ using bora::test::qt;
 using bora::test::readPdf;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
+using bora::test::textOn;
+using bora::test::wordsOn;
 using namespace bora::masters::test;
 namespace tables = data::tables;
 
 const app::DocumentPrintSpec kOrder{"Stampa ordine cliente", "ORDINE N. ", "TOTALE ORDINE"};
-
-// The words of one grid line of a page, left to right (the totals stand half a line lower).
-std::vector<PdfWord> wordsOn(const PdfDocument& pdf, int page, double line)
-{
-    std::vector<PdfWord> found;
-    for (const PdfWord& word : pdf.onPage(page))
-        if (std::abs(gridRowOf(pdf, word.yMin) - line) < 0.4)
-            found.push_back(word);
-    std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-    return found;
-}
-
-QString textOn(const PdfDocument& pdf, int page, double line)
-{
-    QStringList texts;
-    for (const PdfWord& word : wordsOn(pdf, page, line))
-        texts << word.text;
-    return texts.join(' ');
-}
-
-// The grid line of the first word text on page (-1 when there is none).
-double lineOf(const PdfDocument& pdf, const QString& text, int page = 1)
-{
-    const auto found = pdf.find(text, page);
-    return found.empty() ? -1 : gridRowOf(pdf, found.front().yMin);
-}
 
 // Grid columns from the left margin (5 columns), where the word begins and ends.
 double startColumn(const PdfDocument& pdf, const PdfWord& w)
