@@ -4,6 +4,7 @@
 #include "app/documents/document_windows.h"
 
 #include "app/master/grid_cells.h"
+#include "app/master/master_search.h"
 #include "common/format/expression_text.h"
 #include "common/format/number_strings.h"
 #include "common/validation/field_rules.h"
@@ -129,21 +130,7 @@ std::vector<PrintColumn> printColumns(const documents::DocumentKind& kind, const
     };
 }
 
-// The search clauses, in the dialog's order; each empty value adds none.
-std::string fromClause(const bora::Value& given)
-{
-    if (!given.isDate() || given.date().isEmpty())
-        return {};
-    return common::MKSTR(given).text() + " <= FIELD -> data";
-}
-
-std::string toClause(const bora::Value& given)
-{
-    if (!given.isDate() || given.date().isEmpty())
-        return {};
-    return common::MKSTR(given).text() + " >= FIELD -> data";
-}
-
+// The search clauses after the dates, in the dialog's order; each empty value adds none.
 std::string counterpartClause(const bora::Value& given, std::string_view field)
 {
     const std::string name = textOf(given);
@@ -185,8 +172,8 @@ std::vector<SearchCriterion> searchCriteria(const DocumentWindowsSpec& spec)
     const documents::Counterpart& counterpart = spec.kind.counterpart;
     // The kind's own criteria follow the dates; the shared ones after them move on by as many ids.
     const int id = 103 + static_cast<int>(spec.searchCriteria.size());
-    std::vector<SearchCriterion> criteria{{101, bora::Value(bora::Date()), fromClause},
-                                          {102, bora::Value(bora::Date()), toClause}};
+    std::vector<SearchCriterion> criteria{{101, bora::Value(bora::Date()), fromDateCondition},
+                                          {102, bora::Value(bora::Date()), toDateCondition}};
     criteria.insert(criteria.end(), spec.searchCriteria.begin(), spec.searchCriteria.end());
     const auto products = counterpart.products;
     std::vector<SearchCriterion> shared{

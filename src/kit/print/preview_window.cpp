@@ -172,6 +172,17 @@ void PreviewWindow::buildToolBar(bool noPrint)
     bar->addSeparator();
     add(QStringLiteral("ZOOM"), QStringLiteral("Zoom"), "zoom-in", QStyle::SP_FileDialogContentsView,
         QKeySequence(), &PreviewWindow::toggleZoom);
+    // "+" and "-" zoom in and out (the button and a click toggle).
+    const auto key = [this](const QString& name, QList<QKeySequence> keys, bool zoomed) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, guarded([this, zoomed] { setZoomed(zoomed); }));
+    };
+    key(QStringLiteral("ZOOMIN"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}, true);
+    key(QStringLiteral("ZOOMOUT"), {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
+        false);
     if (!noPrint)
         add(QStringLiteral("PRINTER"), QStringLiteral("Stampa documento"), "document-print",
             QStyle::SP_ComputerIcon, QKeySequence(), &PreviewWindow::printDocument);
@@ -203,7 +214,14 @@ void PreviewWindow::showPage(int number)
 
 void PreviewWindow::toggleZoom()
 {
-    m_zoomed = !m_zoomed;
+    setZoomed(!m_zoomed);
+}
+
+void PreviewWindow::setZoomed(bool zoomed)
+{
+    if (zoomed == m_zoomed)
+        return;
+    m_zoomed = zoomed;
     updatePageView();
 }
 

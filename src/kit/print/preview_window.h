@@ -40,6 +40,7 @@ public:
     void nextPage() { showPage(m_current + 1); }
     void lastPage() { showPage(pageCount()); }
     void toggleZoom();
+    void setZoomed(bool zoomed);  // "+" and "-"
     // Asks for printer, range and copies (dialog PRINT) and prints.
     void printDocument();
     // Asks for a file name and writes the pages there as PDF.

@@ -72,7 +72,7 @@ protected:
     std::vector<std::function<void(ScriptedUser&)>> m_extraSteps;
 };
 
-TEST_F(Preview, NavigatesByKeysZoomsByClickAndHidesOtherWindows)
+TEST_F(Preview, NavigatesByKeysZoomsByClickAndPlusAndHidesOtherWindows)
 {
     QMainWindow main;
     main.show();
@@ -107,6 +107,12 @@ TEST_F(Preview, NavigatesByKeysZoomsByClickAndHidesOtherWindows)
         QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_TRUE(preview.isZoomed());
         preview.findChild<QAction*>(QStringLiteral("ZOOM"))->trigger();
+        EXPECT_FALSE(preview.isZoomed());
+        QTest::keyClick(&preview, Qt::Key_Plus);
+        EXPECT_TRUE(preview.isZoomed()) << "\"+\" zooms in";
+        QTest::keyClick(&preview, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_TRUE(preview.isZoomed()) << "and only in";
+        QTest::keyClick(&preview, Qt::Key_Minus);
         EXPECT_FALSE(preview.isZoomed());
         preview.findChild<QAction*>(QStringLiteral("EXIT"))->trigger();
     });
