@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <map>
 
 namespace bora::app {
 namespace {
@@ -20,6 +21,7 @@ using print::PRINTTXT;
 
 constexpr double kDescriptionWidth = 27;   // columns of a wrapped description line
 constexpr int kLastRowLine = 58;           // a line starting here goes to the next page
+constexpr int kLastAdditionLine = 64;      // the VAT summary and due date end here at the latest
 constexpr double kSecondColumn = 38;       // "PAG N. ", "REFERENTE: ", the address box
 constexpr double kCounterpartColumn = 40;
 constexpr char kEuro = '\x80';             // the euro sign in Windows-1252
@@ -75,6 +77,7 @@ public:
             printRow(row);
         }
         totals();
+        additions();
         m_job.EndPage();
         print::SETPROW(0);
     }
@@ -219,8 +222,12 @@ private:
     {
         const double taxable = common::IMPONIBILE(row.quantity, row.price, row.discount);
         const double rate = common::effectiveRate(row.rate, m_header.rate);
+        const double vat = common::IVA(taxable, rate);
         m_taxable += taxable;
-        m_vat += common::IVA(taxable, rate);
+        m_vat += vat;
+        RateSums& sums = m_byRate[rate];
+        sums.taxable += taxable;
+        sums.vat += vat;
         say(kUnit, trimmed(row.unit), false);
         say(kQuantity, common::NSTR(bora::Value(row.quantity), 5), false);
         say(kPrice, common::ENSTR(bora::Value(row.price)), false);
@@ -246,6 +253,47 @@ private:
                  kAmount.column, kAmount.length, true);
     }
 
+    // What follows the kind's total: the VAT summary by rate and the due date, on a new page
+    // (after its title line) when they would pass kLastAdditionLine.
+    void additions()
+    {
+        const bool summary = m_spec.vatSummary && !m_byRate.empty();
+        if (!summary && !m_header.dueDate)
+            return;
+        const int lines = (summary ? 2 + static_cast<int>(m_byRate.size()) : 0) + (m_header.dueDate ? 2 : 0);
+        if (print::currentGridRow(m_job) + lines > kLastAdditionLine) {
+            m_job.EndPage();
+            print::SETPROW(0);
+            m_job.StartPage();
+            titleLine();
+        }
+        if (summary)
+            vatSummary();
+        if (m_header.dueDate) {
+            newLine();
+            say("SCADENZA: ", std::nullopt, true);
+            say(dateText(*m_header.dueDate), 0);
+        }
+    }
+
+    void vatSummary()
+    {
+        newLine();
+        say("RIEPILOGO IVA", std::nullopt, true);
+        sayRight("IMPONIBILE", kTaxable.column, kTaxable.length, true);
+        sayRight("IVA", kAmount.column, kAmount.length, true);
+        for (const auto& [rate, sums] : m_byRate) {
+            say(leftTrimmed(common::NSTR(bora::Value(rate))) + "%", std::nullopt);
+            sayRight(common::ENSTR(bora::Value(sums.taxable)), kTaxable.column, kTaxable.length);
+            sayRight(common::ENSTR(bora::Value(sums.vat)), kAmount.column, kAmount.length);
+        }
+    }
+
+    struct RateSums {
+        double taxable = 0.0;
+        double vat = 0.0;
+    };
+
     const DocumentPrintSpec& m_spec;
     const PrintedHeader& m_header;
     print::TPrinter& m_job;
@@ -253,6 +301,7 @@ private:
     QFont m_bold;
     double m_taxable = 0.0;
     double m_vat = 0.0;
+    std::map<double, RateSums> m_byRate;  // unrounded, by effective rate
 };
 
 } // namespace

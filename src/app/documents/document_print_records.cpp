@@ -5,8 +5,10 @@
 #include "common/lookups/lookup_support.h"
 #include "core/ansi.h"
 #include "data/access/current_workspace.h"
+#include "data/access/firm_options.h"
 #include "data/schema/schema_names.h"
 #include "data/user/user_interface.h"
+#include "dbf/workspace/area_guard.h"
 #include "documents/row_save.h"
 
 namespace bora::app {
@@ -85,6 +87,15 @@ private:
     bool m_eof;
 };
 
+// The kind's due date of the document whose header record is current in area.
+std::optional<bora::Date> dueDateOf(const DocumentPrintSpec& spec, WorkArea& area)
+{
+    dbf::workspace::AreaGuard keep(data::workspace());
+    data::workspace().select(area.number());
+    const bora::Date due = spec.dueDate();
+    return due.isEmpty() ? std::nullopt : std::optional<bora::Date>(due);
+}
+
 } // namespace
 
 void STAMPA2(const DocumentPrintSpec& spec, const documents::DocumentRef& document, bool preview)
@@ -96,9 +107,17 @@ void STAMPA2(const DocumentPrintSpec& spec, const documents::DocumentRef& docume
         data::user().message(bora::ansi(documents::kDocumentGone));
         return;
     }
-    const PrintedHeader header = readHeader(documents::headerArea(document), spec.transportBlock);
+    WorkArea& headerArea = documents::headerArea(document);
+    PrintedHeader header = readHeader(headerArea, spec.transportBlock);
+    // The VAT summary and the due date go beyond the layout: only while the firm wants them.
+    DocumentPrintSpec shown = spec;
+    const bool additions = (spec.vatSummary || spec.dueDate) && data::invoiceSummariesOn();
+    if (!additions)
+        shown.vatSummary = false;
+    else if (spec.dueDate)
+        header.dueDate = dueDateOf(spec, headerArea);
     const std::vector<PrintedRow> rows = readRows(rowsArea);
-    printDocument(spec, header, rows, preview);
+    printDocument(shown, header, rows, preview);
 }
 
 } // namespace bora::app

@@ -11,6 +11,7 @@
 #include "data/archive/pending_switch.h"
 #include "data/archive/schema_upgrade.h"
 #include "data/fs/file_system.h"
+#include "data/schema/extension_tables.h"
 #include "data/schema/schema.h"
 #include "core/ansi.h"
 #include "core/error_handling.h"
@@ -131,9 +132,28 @@ bool CREATEDB(std::span<const TableSpec> tables, bool force)
     return completed;
 }
 
+bool checkExtensionTables()
+{
+    UpgradeLosses losses;
+    const bool completed = bora::recover([&losses] {
+        FolderLock lock;
+        for (const TableSpec& table : kExtensionTables) {
+            if (!fs::fileExists(tableFileName(table.name)))
+                DBGEN(table.name, table.fields);
+            else if (NEEDUPD(table.name, table.fields) && !MODITAB(table.name, table.fields, &losses))
+                bora::interruptOperation();
+        }
+    });
+    if (!losses.empty())
+        user().message(losses.message());
+    if (completed)
+        dropUpgradeBackups();
+    return completed;
+}
+
 void AGGIORNADATABASE()
 {
-    if (!CREATEDB(kTables))
+    if (!CREATEDB(kTables) || !checkExtensionTables())
         bora::endProgram();
 }
 

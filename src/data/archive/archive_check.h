@@ -34,7 +34,13 @@ void DBGEN(std::string_view name, std::span<const FieldSpec> structure, std::str
 // True when the check completed; false when an error interrupted it (after its message).
 [[nodiscard]] bool CREATEDB(std::span<const TableSpec> tables, bool force = false);
 
-// The start-up entry of the check over the whole schema: ends the program when it fails.
+// The program's own tables (kExtensionTables), under the folder lock: each missing one is created
+// and one with another structure rebuilt (MODITAB). They have no index, so nothing else is
+// maintained. True when done; false when an error interrupted it (after its message).
+[[nodiscard]] bool checkExtensionTables();
+
+// The start-up entry of the check over the whole schema and the program's own tables: ends the
+// program when it fails.
 void AGGIORNADATABASE();
 
 } // namespace bora::data

@@ -18,8 +18,9 @@ void putRows(std::string_view table, const std::vector<std::map<std::string, bor
     dbf::workspace::Workspace other;
     auto& area = other.open(tableFileName(table));
     dbf::cdx::OrderSet orders(other, area);  // keeps the index files up to date
-    for (const IndexSpec& index : findTable(table)->indexes)
-        orders.add(indexFileName(index.name));
+    if (const TableSpec* spec = findTable(table))  // the program's own tables have no index
+        for (const IndexSpec& index : spec->indexes)
+            orders.add(indexFileName(index.name));
     const bool coded = area.fieldIndex("CODICE").has_value();
     std::uint32_t code = area.recordCount();
     for (const auto& row : rows) {

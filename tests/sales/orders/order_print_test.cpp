@@ -7,6 +7,9 @@
 #include "app/documents/document_print.h"
 #include "core/ansi.h"
 #include "core/date.h"
+#include "common/lookups/expression_functions.h"
+#include "data/archive/archive_check.h"
+#include "data/schema/extension_tables.h"
 #include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "dbf/workspace/workspace.h"
@@ -32,6 +35,7 @@ using bora::test::PdfWord;
 using bora::test::press;
 using bora::test::qt;
 using bora::test::readPdf;
+using bora::test::readPdfLayout;
 using bora::test::ScriptedUser;
 using bora::test::selectRow;
 using bora::test::textOn;
@@ -267,6 +271,105 @@ TEST_F(OrderPrint, RowsWindowPrintsTheOrderAndKeepsItsRow)
     EXPECT_TRUE(textOn(doc, 1, 17).startsWith("Vite M3"));
     EXPECT_TRUE(textOn(doc, 1, 18).startsWith("Dado M3"));
     EXPECT_EQ(textOn(doc, 1, 22.5), QString::fromUtf8("TOTALE ORDINE € 8,54"));
+}
+
+// The VAT summary and the due date follow the totals, which stay where they are.
+TEST_F(OrderPrint, VatSummaryAndDueDateFollowTheTotals)
+{
+    app::DocumentPrintSpec spec = kOrder;
+    spec.vatSummary = true;
+    app::PrintedHeader header = customer(1);
+    header.dueDate = *bora::Date::fromYmd(2017, 3, 31);
+    const PdfDocument pdf =
+        print(spec, header, {row("Vite M3", 2, 10.5, 10, 10), row("Dado", 1, 100), row("Rondella", 4, 0.5)});
+    ASSERT_EQ(pdf.pageCount, 1);
+    EXPECT_EQ(textOn(pdf, 1, 20.5), "TOTALE IMPONIBILE 120,90");
+    EXPECT_EQ(textOn(pdf, 1, 23.5), QString::fromUtf8("TOTALE ORDINE € 145,23"));
+    EXPECT_EQ(textOn(pdf, 1, 24.5), "");
+    EXPECT_EQ(textOn(pdf, 1, 25.5), "RIEPILOGO IVA IMPONIBILE IVA");
+    EXPECT_EQ(textOn(pdf, 1, 26.5), "10% 18,90 1,89");
+    EXPECT_EQ(textOn(pdf, 1, 27.5), "22% 102,00 22,44") << "rows at 0 take the document's rate";
+    EXPECT_EQ(textOn(pdf, 1, 29.5), "SCADENZA: 31/03/2017");
+    for (double line : {25.5, 26.5, 27.5}) {
+        const std::vector<PdfWord> words = wordsOn(pdf, 1, line);
+        ASSERT_EQ(words.size(), line == 25.5 ? 4u : 3u);
+        EXPECT_NEAR(endColumn(pdf, words.at(words.size() - 2)), 56, 0.3) << line;
+        EXPECT_NEAR(endColumn(pdf, words.back()), 70, 0.3) << line;
+    }
+}
+
+// Rows ending at line 57 leave no room for the additions below the totals: they go to a new page
+// that begins with the title line.
+TEST_F(OrderPrint, AdditionsThatWouldPassLineSixtyFourGoToANewPage)
+{
+    app::DocumentPrintSpec spec = kOrder;
+    spec.vatSummary = true;
+    app::PrintedHeader header = customer(1);
+    header.dueDate = *bora::Date::fromYmd(2017, 3, 31);
+    const PdfDocument pdf = print(spec, header, std::vector<app::PrintedRow>(41, row("Articolo")));
+    ASSERT_EQ(pdf.pageCount, 2);
+    EXPECT_NEAR(lineOf(pdf, "IMPONIBILE"), 58.5, 0.3) << "the totals stay on the rows' page";
+    EXPECT_TRUE(pdf.find("RIEPILOGO", 1).empty());
+    EXPECT_EQ(textOn(pdf, 2, 3), "ORDINE N. 12 DEL 01/02/2017 PAG N. 2");
+    EXPECT_EQ(textOn(pdf, 2, 5), "RIEPILOGO IVA IMPONIBILE IVA");
+    EXPECT_EQ(textOn(pdf, 2, 6), "22% 861,00 189,42");
+    EXPECT_EQ(textOn(pdf, 2, 8), "SCADENZA: 31/03/2017");
+}
+
+// A kind whose print has the additions (the orders' windows with the hooks): with the firm's
+// option off its print is the plain order's, page for page; on, the summary and the due date that
+// SCADENZA gives on the header record follow.
+TEST_F(OrderPrint, TheFirmsOptionSwitchesTheAdditions)
+{
+    put(tables::ORDICLI, {{{"NUMERO", bora::Value(4.0)}, {"DATA", bora::Value(*bora::Date::fromYmd(2026, 11, 15))},
+                           {"CLIENTE", bora::Value("ROSSI")}, {"RAGSOC1", bora::Value("Rossi Spa")},
+                           {"PAGAMENTO", bora::Value("60 giorni data fattura FM")}, {"ALIQIVA", bora::Value(22.0)}}});
+    put(tables::ORDICLID, {{{"ORDINE", bora::Value("         1")}, {"DESCRIZ", bora::Value("Vite M3")},
+                            {"QUANTITA", bora::Value(3.0)}, {"PREZZO", bora::Value(2.0)},
+                            {"ALIQIVA", bora::Value(4.0)}},
+                           {{"ORDINE", bora::Value("         1")}, {"DESCRIZ", bora::Value("Dado M3")},
+                            {"QUANTITA", bora::Value(1.0)}, {"PREZZO", bora::Value(1.0)}}});
+    app::DocumentWindowsSpec withAdditions = windows().spec();
+    withAdditions.documentPrint->vatSummary = true;
+    withAdditions.documentPrint->dueDate = common::SCADENZA;
+    const app::DocumentWindows fixture(withAdditions);
+    const auto printFrom = [this](const app::DocumentWindows& kind, const QString& name) {
+        const QString pdf = m_dir.filePath(name);
+        ScriptedUser user;
+        user.expectDialog("ORDICLI", [](QDialog& list) {
+            press(list, 207);
+            press(list, 201);
+        });
+        user.expectDialog("ORDICLID", [](QDialog& rows) {
+            press(rows, 205);
+            press(rows, 201);
+        });
+        expectPreviewSavedAsPdf(user, pdf);
+        kind.list();
+        EXPECT_TRUE(user.done());
+        return pdf + ".pdf";
+    };
+    const QStringList plain = readPdfLayout(printFrom(windows(), "semplice"));
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(readPdfLayout(printFrom(fixture, "senza")), plain) << "no option table: off";
+    ASSERT_TRUE(data::checkExtensionTables());
+    put(data::extension::OPZIONI, {{{"RIEPILOGO", bora::Value(false)}}});
+    EXPECT_EQ(readPdfLayout(printFrom(fixture, "spenta")), plain);
+
+    dbf::workspace::Workspace other;
+    dbf::workspace::WorkArea& options = other.open(data::tableFileName(data::extension::OPZIONI));
+    options.goTop();
+    ASSERT_TRUE(options.lockRecord());
+    options.putField("RIEPILOGO", bora::Value(true));
+    options.commit();
+    other.closeAll();
+    const PdfDocument on = readPdf(printFrom(fixture, "accesa"));
+    EXPECT_EQ(textOn(on, 1, 22.5), QString::fromUtf8("TOTALE ORDINE € 7,46"));
+    EXPECT_EQ(textOn(on, 1, 24.5), "RIEPILOGO IVA IMPONIBILE IVA");
+    EXPECT_EQ(textOn(on, 1, 25.5), "4% 6,00 0,24");
+    EXPECT_EQ(textOn(on, 1, 26.5), "22% 1,00 0,22");
+    EXPECT_EQ(textOn(on, 1, 28.5), "SCADENZA: 31/01/2027") << "60 days, then the month's end";
+    EXPECT_TRUE(windows().spec().documentPrint->dueDate == nullptr) << "orders print no due date";
 }
 
 // An order another workstation deleted while its rows were shown is not printed.

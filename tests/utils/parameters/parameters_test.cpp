@@ -5,9 +5,11 @@
 #include "app/action_registry.h"
 #include "app/dialog/conventions.h"
 #include "data/access/current_workspace.h"
+#include "data/access/firm_options.h"
 #include "data/schema/schema.h"
 #include "support/scripted_user.h"
 
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ namespace bora::utils {
 namespace {
 
 using test::press;
+using test::tick;
 using test::ScriptedUser;
 using test::typeInto;
 
@@ -125,6 +128,34 @@ TEST_F(Parameters, CancelAfterAChangeAsksAndSavesNothing)
     user.expectMessage("Annullo le modifiche?", QMessageBox::Yes);
     PARAMETRI();
     EXPECT_TRUE(records().empty());
+}
+
+// Check box 103 is the firm's option of the invoices' VAT summary and due date: saved with the
+// settings into the program's own table OPZIONI (made when missing), PARAMETRI keeping its one
+// record and its structure.
+TEST_F(Parameters, TheSummaryOptionIsSavedBesideTheSettings)
+{
+    EXPECT_FALSE(data::invoiceSummariesOn()) << "no option table: off";
+    const auto confirm = [](bool wasOn, bool on) {
+        ScriptedUser user;
+        user.expectDialog("PARAMETRI", [wasOn, on](QDialog& d) {
+            EXPECT_EQ(d.findChild<QCheckBox*>("ctl103")->isChecked(), wasOn);
+            typeInto(d, 101, "Ditta");
+            tick(d, 103, on);
+            press(d, 201);
+        });
+        PARAMETRI();
+        EXPECT_TRUE(user.done());
+    };
+    confirm(false, true);
+    EXPECT_TRUE(data::invoiceSummariesOn());
+    EXPECT_EQ(records(), (std::vector<std::pair<std::string, double>>{{sender("Ditta"), 0}}));
+    confirm(true, false);
+    EXPECT_FALSE(data::invoiceSummariesOn());
+    dbf::workspace::Workspace other;
+    auto& options = other.open(data::tableFileName("OPZIONI"));
+    EXPECT_EQ(options.recordCount(), 1u) << "later confirmations update the one record";
+    other.closeAll();
 }
 
 TEST(ParametersAction, IsTheActionOfItsMenuItem)
