@@ -3,8 +3,8 @@
 // same texts at the same places with a bare QPdfWriter. A plain program run by hand:
 //   document_print_bench document FILE   the document print (wrapping, justification, pages)
 //   document_print_bench bare FILE       the texts of each page drawn with QPainter on QPdfWriter
-// and compared from outside (offscreen):
-//   QT_QPA_PLATFORM=offscreen farm-bench --vs 'document_print_bench bare /tmp/b.pdf' -- document_print_bench document /tmp/d.pdf
+// and compared from outside as whole processes (QT_QPA_PLATFORM=offscreen), the two in turn, e.g. with
+// /usr/bin/time -f %U+%S on each; valgrind --tool=callgrind counts the instructions of each run.
 #include "app/documents/document_print.h"
 #include "kit/print/pdf_output.h"
 #include "kit/print/printer_catalog.h"

@@ -5,7 +5,8 @@
 //   journal_bench build DIR     makes the archive
 //   journal_bench scan DIR      reads every record of the four sources and their row tables once
 //   journal_bench journal DIR   collects and sorts the journal's lines of the whole year
-// and compared from outside: farm-bench --vs 'journal_bench scan DIR' -- journal_bench journal DIR
+// and compared from outside as whole processes, the two in turn, e.g. with /usr/bin/time -f %U+%S on each;
+// valgrind --tool=callgrind counts the instructions of each run, unmoved by other load.
 #include "core/value.h"
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
@@ -133,8 +134,8 @@ double scan()
 
 double collectJournal()
 {
-    std::vector<print::MovementLine> lines = journal::journalLines(journal::periodCondition(
-        *Date::fromYmd(2025, 1, 1), *Date::fromYmd(2025, 12, 31)));
+    std::vector<print::MovementLine> lines =
+        journal::journalLines({*Date::fromYmd(2025, 1, 1), *Date::fromYmd(2025, 12, 31)});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const print::MovementLine& a, const print::MovementLine& b) { return a.date < b.date; });
     double balance = 0;

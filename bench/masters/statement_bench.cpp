@@ -4,7 +4,7 @@
 //   statement_bench build DIR      makes the archive (20,000 invoices of 5 rows, 3 agents)
 //   statement_bench scan DIR       reads every row of FATTCLID in record order
 //   statement_bench statement DIR  gathers the statement of one agent over every document
-// and compared from outside: farm-bench --vs 'statement_bench scan DIR' -- statement_bench statement DIR
+// and compared from outside as whole processes, the two in turn, e.g. with /usr/bin/time -f %U+%S on each.
 #include "core/value.h"
 #include "data/access/current_workspace.h"
 #include "data/access/orders.h"

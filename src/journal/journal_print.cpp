@@ -6,11 +6,9 @@
 #include "app/action_registry.h"
 #include "app/dialog/conventions.h"
 #include "app/dialog/editor.h"
-#include "app/master/master_search.h"
 #include "app/run_variables.h"
 #include "core/ansi.h"
 #include "core/error_handling.h"
-#include "dbf/expr/text_case.h"
 #include "kit/dialogs/dialog.h"
 #include "kit/dialogs/modal.h"
 #include "kit/messages/popmsg.h"
@@ -25,13 +23,8 @@ namespace {
 constexpr int kFrom = 101;
 constexpr int kTo = 102;
 
-struct Period {
-    bora::Date from;
-    bora::Date to;
-};
-
 // Asks for the period; false when the dialog was not confirmed.
-bool askPeriod(Period& period, QWidget* parent)
+bool askPeriod(JournalPeriod& period, QWidget* parent)
 {
     std::unique_ptr<kit::Dialog> dialog = kit::loadDialog(QStringLiteral("STAMPAPRI"), parent);
     kit::Dialog& d = *dialog;
@@ -46,19 +39,6 @@ bool askPeriod(Period& period, QWidget* parent)
 
 } // namespace
 
-std::string periodCondition(bora::Date from, bora::Date to)
-{
-    std::string text;
-    for (const std::string& part : {app::fromDateCondition(bora::Value(from)), app::toDateCondition(bora::Value(to))})
-        if (!part.empty())
-            text += part + " .AND. ";
-    if (text.empty())
-        return {};
-    text.resize(text.size() - 7);
-    dbf::expr::upperAnsiInPlace(text);
-    return text;
-}
-
 void ESTRATTO2(const std::vector<print::MovementLine>& lines, bool preview)
 {
     print::printMovements("Stampa primanota", "PRIMANOTA", lines, preview);
@@ -71,15 +51,14 @@ void STAMPAPRI(QWidget* parent, bool preview)
         kit::POPMSG({.text = "Operazione non consentita.", .mode = 1});
         return;
     }
-    Period period;
+    JournalPeriod period;
     if (!askPeriod(period, parent))
         return;
-    const std::string condition = periodCondition(period.from, period.to);
     std::vector<print::MovementLine> lines;
     {
         kit::ScopedWaitBox wait("Elaborazione in corso...");
         // The handler has shown the error; a part of the journal is not printed as the whole.
-        if (!bora::recover([&] { lines = journalLines(condition); }))
+        if (!bora::recover([&] { lines = journalLines(period); }))
             return;
         if (lines.empty()) {
             kit::POPMSG({.text = "Nessun dato da stampare nel periodo specificato.", .mode = 1});

@@ -4,6 +4,7 @@
 // and their balance.
 #pragma once
 
+#include "core/date.h"
 #include "print/movement_report.h"
 
 #include <string>
@@ -22,19 +23,28 @@ namespace bora::journal {
 [[nodiscard]] double IMPOFATC(std::string_view code);
 [[nodiscard]] double IMPONOTC(std::string_view code);
 
-// The period's condition text: the first date quoted by MKSTR + " <= FIELD -> data", the last
-// + " >= FIELD -> data", joined by " .AND. " and upper-cased; "" when neither date is given.
-[[nodiscard]] std::string periodCondition(bora::Date from, bora::Date to);
+// The days a journal covers, both ends included; an empty date leaves its end open. A record
+// with an empty DATA comes before every day.
+struct JournalPeriod {
+    bora::Date from{};
+    bora::Date to{};
+    [[nodiscard]] bool contains(bora::Date day) const
+    {
+        return (from.isEmpty() || !(day < from)) && (to.isEmpty() || !(to < day));
+    }
+};
 
-// The movement lines of the period (condition as periodCondition gives it; "" takes every
-// record): supplier invoices ("FATTURA FORNITORE", expenses), customer invoices ("FATTURA
-// CLIENTE", income), credit notes ("NOTA DI CREDITO", expenses), each with a taxable sum above
-// 0, then the journal entries with IMPONIB above 0 (their description, no number, no holder;
-// income when CONTO begins with "E", expense with "U"). Each source in its index order; the
-// lines are not sorted. The row tables are opened once for the whole collection. Every table
-// opened here is closed and the current work area selected again on every way out; an error
-// propagates to the caller.
-[[nodiscard]] std::vector<print::MovementLine> journalLines(const std::string& condition);
+// The movement lines of the period: supplier invoices ("FATTURA FORNITORE", expenses), customer
+// invoices ("FATTURA CLIENTE", income), credit notes ("NOTA DI CREDITO", expenses), each with a
+// taxable sum above 0, then the journal entries with IMPONIB above 0 (their description, no
+// number, no holder; income when CONTO begins with "E", expense with "U"). Each table is read
+// once in its index order, the records of the period taken (no view index is built for it); the
+// lines are not sorted. The row tables are opened once for the whole collection; when the period
+// holds a good share of a table's documents (one in eight or more) their rows are summed in one
+// pass over the row table in record order, else through the link index document by document
+// (IMPOFATF...), with the same unrounded sums either way. Every table opened here is closed and
+// the current work area selected again on every way out; an error propagates to the caller.
+[[nodiscard]] std::vector<print::MovementLine> journalLines(const JournalPeriod& period);
 
 // "Stampa primanota", page heading "PRIMANOTA": the movement report of lines with its totals.
 void ESTRATTO2(const std::vector<print::MovementLine>& lines, bool preview = true);

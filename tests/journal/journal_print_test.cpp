@@ -82,7 +82,7 @@ protected:
         const int before = data::workspace().currentNumber();
         std::vector<std::string> seen;
         for (const print::MovementLine& l :
-             journalLines(periodCondition(*bora::Date::fromText(from), *bora::Date::fromText(to)))) {
+             journalLines({*bora::Date::fromText(from), *bora::Date::fromText(to)})) {
             char text[200];
             std::snprintf(text, sizeof text, "%s %s %s %s %.2f %.2f", l.date.toText().c_str(), l.cause.c_str(),
                           l.number ? std::to_string(int(*l.number)).c_str() : "-", l.holder.empty() ? "-" : l.holder.c_str(),
@@ -116,8 +116,30 @@ TEST_F(JournalPrint, LinesOfAPeriodFromTheFourSources)
     };
     for (const Case& c : cases)
         EXPECT_EQ(lines(c.from, c.to), c.expected) << c.from << "-" << c.to;
-    EXPECT_EQ(periodCondition(*bora::Date::fromText("01/01/2026"), bora::Date()),
-              "CTOD( \"01/01/2026\" ) <= FIELD -> DATA");
+}
+
+// A period holding few of a table's documents sums their rows through the link index, one holding
+// most of them in one pass over the row table: the sums are the same either way, rows of other
+// documents in between.
+TEST_F(JournalPrint, FewOrManyDocumentsOfThePeriodGiveTheSameSums)
+{
+    std::vector<std::map<std::string, bora::Value>> invoices, rows;
+    for (int n = 0; n < 16; ++n) {
+        const std::string day = (n < 9 ? "0" : "") + std::to_string(n + 1) + "/03/2026";
+        invoices.push_back(header(100 + n, day.c_str(), "CLIENTE", "Bianchi"));
+        rows.push_back(row("FATTURA", 3 + n, 3, 1.1));
+    }
+    for (int n = 0; n < 16; ++n)
+        rows.push_back(row("FATTURA", 3 + n, 1, 10.0 * (n + 1), 10));
+    put(tables::FATTCLI, invoices);
+    put(tables::FATTCLID, rows);
+    const std::vector<std::string> few = lines("02/03/2026", "02/03/2026");  // 1 of 18
+    const std::vector<std::string> many = lines("01/03/2026", "31/03/2026");  // 16 of 18
+    ASSERT_EQ(few.size(), 1u);
+    ASSERT_EQ(many.size(), 16u);
+    EXPECT_EQ(few[0], "02/03/2026 FATTURA CLIENTE 101 Bianchi 21.30 0.00");
+    EXPECT_EQ(many[1], few[0]);
+    EXPECT_EQ(many[15], "16/03/2026 FATTURA CLIENTE 115 Bianchi 147.30 0.00");
 }
 
 TEST_F(JournalPrint, PrintsTheLinesInDateOrderWithTotalsAndBalance)
