@@ -121,6 +121,7 @@ private:
     void userChanged();
     // store(); complete false while the user is typing (a two-digit year may still grow).
     void storeShown(bool complete);
+    void fitShownText();
     void clearValue();
     bool refusesKey(const QKeyEvent& event) const;
     void caretToEndOfEntry();

@@ -5,6 +5,8 @@
 #include "kit/barrier/qt_barrier.h"
 
 #include "common/format/transform.h"
+#include "data/user/user_interface.h"
+#include "kit/controls/ansi_entry.h"
 #include "kit/controls/picture_entry.h"
 #include "kit/text/text_codec.h"
 
@@ -18,8 +20,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <utility>
 
 namespace bora::kit {
 namespace {
@@ -130,6 +134,8 @@ void Control::storeShown(bool complete)
     if (!m_binding || !m_widget)
         return;
     const bora::Value old = value();
+    if (old.isText())
+        fitShownText();
     const QString shown = displayedText();
     switch (m_kind) {
     case ControlKind::Edit:
@@ -165,6 +171,22 @@ void Control::storeShown(bool complete)
     }
     default:
         break;
+    }
+}
+
+// Whatever way text came in (typed, pasted, dropped, set through the accessibility interface),
+// what the code page lacks is cut off before it is stored, and the user is told once.
+void Control::fitShownText()
+{
+    const bool wasRefreshing = std::exchange(m_refreshing, true);
+    const int removed = fitEntryToAnsi(*m_widget);
+    m_refreshing = wasRefreshing;
+    if (removed > 0) {
+        QPointer<QWidget> widget = m_widget;
+        const int caret = entryCaret(*widget);
+        data::user().message(kCharactersRemovedMessage);
+        if (widget)
+            setEntryCaret(*widget, caret);
     }
 }
 
