@@ -54,6 +54,36 @@ TEST(Picture, TaxCodeFieldRefusesDigitsInTheFirstSixPositionsAndUpperCasesLetter
     EXPECT_FALSE(p.isEditable(16));                      // past the template
 }
 
+// Alternative templates: the first character chooses; the functions hold for each alternative.
+TEST(Picture, TaxCodeAlternativesFollowTheFirstCharacter)
+{
+    const Picture p = Picture::parse(kTaxCodePicture);
+    EXPECT_TRUE(p.hasAlternatives());
+    EXPECT_EQ(p.templateText(), "AAAAAA99A99A999A");
+    struct Case {
+        const char* text;
+        const char* tmpl;
+    } const cases[] = {
+        {"", "AAAAAA99A99A999A"},
+        {"                ", "AAAAAA99A99A999A"},
+        {"RSSMRA80A01H501U", "AAAAAA99A99A999A"},
+        {"rss", "AAAAAA99A99A999A"},
+        {"01234567890     ", "99999999999"},
+        {"-123", "AAAAAA99A99A999A"},  // no alternative takes it: the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Picture chosen = p.alternativeFor(c.text);
+        EXPECT_EQ(chosen.templateText(), c.tmpl);
+        EXPECT_FALSE(chosen.hasAlternatives());
+        EXPECT_TRUE(chosen.upperCase());
+    }
+    EXPECT_EQ(p.alternativeStartingWith('7')->templateText(), "99999999999");
+    EXPECT_FALSE(p.alternativeStartingWith('-').has_value());
+    EXPECT_FALSE(Picture::parse("@! AA").hasAlternatives());
+    EXPECT_EQ(Picture::parse("@! AA").alternativeFor("12").templateText(), "AA");
+}
+
 TEST(Picture, LiteralsAreSkippedAndLettersKeepTheirCaseWithoutBang)
 {
     const Picture time = Picture::parse("99:99");

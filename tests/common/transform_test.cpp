@@ -117,6 +117,8 @@ TEST(Transform, TextsThroughTemplates)
     constexpr Case kCases[] = {
         {"@! AA", "mi", "MI"},
         {"@! AAAAAA99A99A999A", "rssmra80a01h501u", "RSSMRA80A01H501U"},
+        {kTaxCodePicture, "rssmra80a01h501u", "RSSMRA80A01H501U"},
+        {kTaxCodePicture, "01234567890     ", "01234567890"},
         {"99:99", "09:30", "09:30"},
         {"99999", "201", "201  "},        // padded to the template
         {"AA", "MIL", "MI"},              // cut to the template

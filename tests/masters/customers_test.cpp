@@ -8,6 +8,7 @@
 #include "data/schema/schema.h"
 #include "data/schema/schema_names.h"
 #include "dbf/cdx/order_set.h"
+#include "kit/controls/ansi_entry.h"
 #include "kit/dialogs/dialog_template.h"
 #include "masters/master_folder.h"
 #include "print/support/pdf_words.h"
@@ -23,6 +24,7 @@ namespace {
 using bora::test::currentRow;
 using bora::test::expectPreviewSavedAsPdf;
 using bora::test::gridColumn;
+using bora::test::paste;
 using bora::test::pickEntry;
 using bora::test::press;
 using bora::test::qt;
@@ -125,6 +127,40 @@ TEST_F(Customers, EmptyListAddWithEveryRuleAndTheExclusiveFlag)
     EXPECT_EQ(stored[0].at("EMAIL"), "posta@ditta.it");
     EXPECT_EQ(stored[0].at("PARTIVA"), "12345678903");
     EXPECT_EQ(stored[0].at("CODFISC"), "RSSMRA80A01H501U");
+}
+
+// A company's tax code is its eleven-digit VAT number, typed as such; a person's is upper-cased
+// and guided as typed. A name pasted with characters the tables cannot hold is stored without
+// them, after one message; the dash and quotes the code page has stay.
+TEST_F(Customers, CompanyAndPersonalTaxCodesAndANamePastedWithForeignCharacters)
+{
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        press(list, 202);
+        press(list, 202);
+        EXPECT_EQ(list.windowTitle(), "Clienti - 2 di 2");
+        press(list, 201);
+    });
+    user.expectDialog("CLIENTE", "Aggiungi", [](QDialog& d) {
+        paste(d, 101, QString::fromUtf8("Caffè “Sole” – 中文 😀"));
+        typeInto(d, 113, "12345678903");
+        EXPECT_EQ(shown(d, 113), "12345678903");
+        press(d, 201);
+    });
+    user.expectMessage(QString::fromLatin1(kit::kCharactersRemovedMessage), ok);
+    user.expectDialog("CLIENTE", "Aggiungi", [](QDialog& d) {
+        typeInto(d, 101, "Rossi Mario");
+        typeInto(d, 113, "r1ssmra80a01h501u");
+        EXPECT_EQ(shown(d, 113), "RSSMRA80A01H501U");
+        press(d, 201);
+    });
+    CLIENTI();
+    EXPECT_TRUE(user.done());
+    std::map<std::string, std::string> codes;
+    for (const auto& r : records(tables::CLIENTI))
+        codes[r.at("CLIENTE")] = r.at("CODFISC");
+    EXPECT_EQ(codes, (std::map<std::string, std::string>{{bora::ansi("Caffè “Sole” –"), "12345678903"},
+                                                         {"Rossi Mario", "RSSMRA80A01H501U"}}));
 }
 
 // A name in another case is another customer's: refused, the editor back as typed; changing only

@@ -2,6 +2,7 @@
 // The name-and-address columns, controls and print columns of the counterpart files.
 #include "app/master/counterpart.h"
 
+#include "common/format/picture.h"
 #include "common/lookups/fixed_lists.h"
 #include "data/schema/schema_names.h"
 
@@ -50,7 +51,7 @@ std::vector<EditorField> counterpartFields(std::string_view nameField, std::span
         {.id = 110, .field = fields::TELEFONO},
         {.id = 111, .field = fields::EMAIL, .valid = common::isEmptyOrEmail},
         {.id = 112, .field = fields::PARTIVA, .picture = "99999999999", .valid = common::isEmptyOrVatNumber},
-        {.id = 113, .field = fields::CODFISC, .picture = "@! AAAAAA99A99A999A", .valid = common::isEmptyOrTaxCode},
+        {.id = 113, .field = fields::CODFISC, .picture = common::kTaxCodePicture, .valid = common::isEmptyOrTaxCode},
         {.id = 114, .field = fields::REFERENTE},
         {.id = 115, .field = fields::PAGAMENTO, .choices = common::APAGAMENTI},
     };

@@ -19,7 +19,7 @@ std::vector<kit::BrowseColumn> counterpartColumns(std::string_view header, std::
 
 // Controls 101 to 115: the name (not empty; leaving it fills an empty RAGSOC1), the three company
 // lines, the title list, address, town, postcode "99999", province "@! AA", telephone, e-mail,
-// VAT number "99999999999" and tax code "@! AAAAAA99A99A999A" (each empty or valid), contact
+// VAT number "99999999999" and tax code common::kTaxCodePicture (each empty or valid), contact
 // and the payment-terms list; then the file's own controls. nameField must outlive the result
 // (a schema name does).
 std::vector<EditorField> counterpartFields(std::string_view nameField, std::span<const EditorField> own = {});

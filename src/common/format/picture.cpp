@@ -12,7 +12,7 @@ Picture Picture::parse(std::string_view text)
 {
     Picture p;
     if (text.empty() || text.front() != '@') {
-        p.m_template = std::string(text);
+        p.setTemplates(text);
         return p;
     }
     const auto blank = text.find(' ');
@@ -26,8 +26,52 @@ Picture Picture::parse(std::string_view text)
         }
     }
     if (blank != std::string_view::npos)
-        p.m_template = std::string(text.substr(blank + 1));
+        p.setTemplates(text.substr(blank + 1));
     return p;
+}
+
+void Picture::setTemplates(std::string_view templates)
+{
+    for (std::size_t start = 0;;) {
+        const auto bar = templates.find('|', start);
+        m_alternatives.emplace_back(templates.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos)
+            break;
+        start = bar + 1;
+    }
+    m_template = m_alternatives.front();
+    if (m_alternatives.size() == 1)
+        m_alternatives.clear();
+}
+
+std::optional<Picture> Picture::alternativeStartingWith(char first) const
+{
+    if (!hasAlternatives())
+        return std::nullopt;
+    for (const std::string& alternative : m_alternatives) {
+        Picture one = *this;
+        one.m_alternatives.clear();
+        one.m_template = alternative;
+        std::size_t pos = 0;
+        while (pos < alternative.size() && !one.isEditable(pos))
+            ++pos;
+        if (one.acceptTyped(pos, first))
+            return one;
+    }
+    return std::nullopt;
+}
+
+Picture Picture::alternativeFor(std::string_view text) const
+{
+    if (!hasAlternatives())
+        return *this;
+    const auto first = text.find_first_not_of(' ');
+    if (first != std::string_view::npos)
+        if (auto chosen = alternativeStartingWith(text[first]))
+            return *chosen;
+    Picture one = *this;
+    one.m_alternatives.clear();
+    return one;
 }
 
 SlotKind Picture::textSlot(std::size_t pos) const

@@ -109,8 +109,9 @@ std::string transformNumber(const bora::Number& n, const Picture& p)
     return numberText(n.value, tmpl, p).value_or(overflowText(p, tmpl));
 }
 
-std::string transformText(const std::string& text, const Picture& p)
+std::string transformText(const std::string& text, const Picture& picture)
 {
+    const Picture p = picture.alternativeFor(text);
     if (!p.hasTemplate())
         return p.upperCase() ? upperAscii(text) : text;
     std::string out = p.templateText();

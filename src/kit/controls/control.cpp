@@ -129,6 +129,7 @@ void Control::setReadOnly(bool readOnly)
 void Control::setPicture(std::string_view picture)
 {
     m_picture = common::Picture::parse(picture);
+    m_entryPicture = m_picture.alternativeFor(value().isText() ? value().text() : std::string());
     applyEntryMask();
     refresh();
 }
@@ -166,8 +167,9 @@ void Control::applyEntryMask()
         edit->setValidator(new NumberValidator(m_picture, edit));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     } else if (v.isText()) {
+        m_entryPicture = m_picture.alternativeFor(v.text());
         if (m_picture.hasTemplate())
-            edit->setInputMask(textInputMask(m_picture));
+            edit->setInputMask(textInputMask(m_entryPicture));
         else if (m_picture.upperCase())
             edit->setValidator(new UpperCaseValidator(edit));
         if (!m_picture.hasTemplate() && !v.text().empty())

@@ -19,6 +19,7 @@
 
 class QContextMenuEvent;
 class QKeyEvent;
+class QLineEdit;
 
 namespace bora::kit {
 
@@ -123,9 +124,11 @@ private:
     void storeShown(bool complete);
     void fitShownText();
     void clearValue();
-    bool refusesKey(const QKeyEvent& event) const;
+    bool refusesKey(const QKeyEvent& event);
     void caretToEndOfEntry();
     bool pasteThroughPicture();
+    void followAlternativeOf(QLineEdit& edit, const std::string& text);
+    void followTypedAlternative(QLineEdit& edit, QChar typed);
     void applyEntryMask();
     QString editingText() const;
     std::vector<QWidget*> radioButtons() const;
@@ -133,6 +136,7 @@ private:
     QPointer<QWidget> m_widget;
     ControlKind m_kind = ControlKind::Other;
     common::Picture m_picture;
+    common::Picture m_entryPicture;  // the one template of m_picture the field's mask follows now
     std::optional<Binding> m_binding;
     bool m_readOnly = false;
     bool m_refreshing = false;

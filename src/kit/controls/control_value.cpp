@@ -97,6 +97,8 @@ void Control::refresh()
     const bora::Value v = value();
     QWidget* w = m_widget;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (v.isText() && m_picture.hasAlternatives())
+            followAlternativeOf(*edit, v.text());
         const QString text = m_editing ? editingText() : formattedValue();
         edit->setText(v.isText() && !m_picture.hasTemplate() ? rightTrimmed(text) : text);
         if (!edit->hasFocus())
@@ -282,14 +284,16 @@ void Control::clearValue()
         onChange(*this);
 }
 
-bool Control::refusesKey(const QKeyEvent& event) const
+bool Control::refusesKey(const QKeyEvent& event)
 {
     auto* edit = qobject_cast<QLineEdit*>(m_widget);
     if (!edit || edit->inputMask().isEmpty() || event.text().size() != 1 ||
         (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;  // shortcuts are not typing
     static const common::Picture datePicture = common::Picture::parse(kDatePicture);
-    const common::Picture& picture = value().isDate() ? datePicture : m_picture;
+    if (!value().isDate())
+        followTypedAlternative(*edit, event.text().front());
+    const common::Picture& picture = value().isDate() ? datePicture : m_entryPicture;
     return refusesTyped(*edit, picture, event.text().front());
 }
 
@@ -302,7 +306,7 @@ void Control::caretToEndOfEntry()
     if (!edit || edit->inputMask().isEmpty() || edit->isReadOnly() || edit->hasSelectedText())
         return;
     static const common::Picture datePicture = common::Picture::parse(kDatePicture);
-    const int end = endOfEntry(*edit, value().isDate() ? datePicture : m_picture);
+    const int end = endOfEntry(*edit, value().isDate() ? datePicture : m_entryPicture);
     if (edit->cursorPosition() > end)
         edit->setCursorPosition(end);
 }
@@ -323,11 +327,46 @@ bool Control::pasteThroughPicture()
     if (edit->inputMask().isEmpty())
         return false;
     static const common::Picture datePicture = common::Picture::parse(kDatePicture);
-    const common::Picture& picture = v.isDate() ? datePicture : m_picture;
-    for (const QChar c : pasted)
-        if (!refusesTyped(*edit, picture, c))
+    for (const QChar c : pasted) {
+        if (!v.isDate())
+            followTypedAlternative(*edit, c);
+        if (!refusesTyped(*edit, v.isDate() ? datePicture : m_entryPicture, c))
             edit->insert(QString(c));
+    }
     return true;
+}
+
+// A field whose picture has alternatives shows the mask of the one its value takes.
+void Control::followAlternativeOf(QLineEdit& edit, const std::string& text)
+{
+    const common::Picture chosen = m_picture.alternativeFor(text);
+    if (chosen.templateText() == m_entryPicture.templateText())
+        return;
+    m_entryPicture = chosen;
+    edit.setInputMask(textInputMask(m_entryPicture));
+}
+
+// The first character typed into a field whose picture has alternatives chooses among them: one
+// that the mask in use refuses there but another alternative takes starts the field again under
+// that alternative's mask (a digit first turns a person's tax code into a company's).
+void Control::followTypedAlternative(QLineEdit& edit, QChar typed)
+{
+    if (!m_picture.hasAlternatives() || edit.isReadOnly() || !typed.isPrint() || typed.unicode() > 127)
+        return;
+    std::size_t first = 0;
+    while (first < m_entryPicture.templateText().size() && !m_entryPicture.isEditable(first))
+        ++first;
+    const int at = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const char c = char(typed.unicode());
+    if (std::size_t(at) > first || m_entryPicture.acceptTyped(first, c))
+        return;
+    const auto other = m_picture.alternativeStartingWith(c);
+    if (!other)
+        return;
+    m_entryPicture = *other;
+    edit.setInputMask(textInputMask(m_entryPicture));
+    edit.setText(QString());
+    edit.setCursorPosition(int(first));
 }
 
 // The entry field's own menu, whose "Paste" pastes as Ctrl+V does: through the picture.
