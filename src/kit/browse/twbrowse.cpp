@@ -8,6 +8,7 @@
 #include "kit/browse/cell_delegate.h"
 #include "kit/text/text_codec.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -160,6 +161,14 @@ bool TWBrowse::filterEvent(QEvent* event)
         if (onEnter)
             onEnter();
         return bool(onEnter);
+    }
+    const auto held = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((key.key() == Qt::Key_Home || key.key() == Qt::Key_End) && !held) {
+        // A row is a record: plain Home and End go to the first and the last one, as Ctrl+Home
+        // and Ctrl+End do, instead of to the first and last column of the row.
+        QKeyEvent withControl(QEvent::KeyPress, key.key(), key.modifiers() | Qt::ControlModifier);
+        QCoreApplication::sendEvent(m_view, &withControl);
+        return true;
     }
     if (!onKey || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;

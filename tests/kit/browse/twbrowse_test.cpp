@@ -231,6 +231,25 @@ TEST(TWBrowse, ClicksKeysBackspaceAndTheRecordPointer)
     EXPECT_EQ(events, (std::vector<std::string>{"click 2", "double 2", "enter", "key r", "key backspace"}));
 }
 
+// A row is a record: Home and End go to the first and the last record with or without Ctrl, and
+// the last one is on screen.
+TEST(TWBrowse, HomeAndEndGoToTheFirstAndLastRecord)
+{
+    Grid grid(3000);
+    const QRect cellRect = grid.view.visualRect(grid.model().index(2, 1));
+    QTest::mouseClick(grid.view.viewport(), Qt::LeftButton, {}, cellRect.center());
+    ASSERT_EQ(grid.table.area->recno(), 3u);
+    const std::pair<Qt::Key, std::uint32_t> presses[] = {
+        {Qt::Key_End, 3000u}, {Qt::Key_Home, 1u}, {Qt::Key_End, 3000u}, {Qt::Key_Up, 2999u}, {Qt::Key_Home, 1u}};
+    for (const auto& [key, recno] : presses) {
+        QTest::keyClick(&grid.view, key);
+        EXPECT_EQ(grid.table.area->recno(), recno) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(grid.view.viewport()->rect().contains(grid.view.visualRect(grid.view.currentIndex())));
+    }
+    QTest::keyClick(&grid.view, Qt::Key_End, Qt::KeypadModifier);
+    EXPECT_EQ(grid.table.area->recno(), 3000u);
+}
+
 TEST(TWBrowse, ScrollBarIsThePlaceInTheTable)
 {
     Grid grid(5000);
