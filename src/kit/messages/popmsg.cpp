@@ -8,6 +8,9 @@
 #include "kit/text/text_codec.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <memory>
 
@@ -34,6 +37,27 @@ void closeWaitBox()
     g_waitText.clear();
 }
 
+// The window system draws the title in the box's frame, beside its buttons, in a font of its own
+// that is often bold and larger than the box's, and cuts it short ("Atte…one") when the box is
+// narrower; Qt only keeps a small margin for it. An invisible item as wide as the title with
+// room for the frame's icon and buttons keeps the box wide enough.
+void leaveRoomForTitle(QMessageBox& box)
+{
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    const QFontMetrics metrics(titleFont);
+    const int frameButtons = 4 * 2 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + frameButtons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 // Modes 2 and 5 ask a question: OK/Cancel and Yes/No (No by default); any other mode informs.
 bool showModal(const PopMsgArgs& args)
 {
@@ -55,6 +79,7 @@ bool showModal(const PopMsgArgs& args)
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
     }
+    leaveRoomForTitle(box);
     if (mode == 2 || mode == 5)
         QApplication::beep();  // the short tick that announces a question
     const int answer = runModal(box);

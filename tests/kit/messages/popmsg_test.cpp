@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QTest>
 #include <gtest/gtest-spi.h>
@@ -70,6 +71,32 @@ TEST(POPMSG, ModalModesShowTheirButtonsAndAnswer)
     EXPECT_FALSE(POPMSG({.text = "Procedo?", .mode = 2}));
     EXPECT_TRUE(POPMSG({.text = "Elimino?", .mode = 5, .title = "Conferma"}));
     EXPECT_FALSE(POPMSG({.text = "Elimino?", .mode = 5}));
+}
+
+// The window system draws the title in the frame beside its buttons, often in bold: a box with a
+// short text is still as wide as its title needs with room for three frame buttons.
+TEST(POPMSG, MessageBoxIsWideEnoughForItsTitle)
+{
+    const std::string longTitle = "Controllo dei codici fiscali dei clienti e dei fornitori";
+    ScriptedUser user;
+    auto fitsTitle = [](QDialog& box) {
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(box.width(), metrics.horizontalAdvance(box.windowTitle()) + 3 * 2 * metrics.height())
+            << box.windowTitle().toStdString();
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+    };
+    user.expectMessage("Data non valida.", fitsTitle, "Attenzione")
+        .expectMessage("Data non valida.", fitsTitle, QString::fromStdString(longTitle))
+        .expectMessage(QString("Una riga molto lunga di testo. ").repeated(12).trimmed(), [](QDialog& box) {
+            EXPECT_LE(box.width(), box.screen()->availableGeometry().width());  // a long text still wraps
+            static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        });
+    POPMSG({.text = "Data non valida.", .mode = 1});
+    POPMSG({.text = "Data non valida.", .mode = 1, .title = longTitle});
+    POPMSG({.text = QString("Una riga molto lunga di testo. ").repeated(12).trimmed().toStdString(), .mode = 1});
+    EXPECT_TRUE(user.done());
 }
 
 TEST(POPMSG, YesNoQuestionAnsweredWithEnterIsNo)
