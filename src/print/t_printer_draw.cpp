@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,40 @@ double leftEdge(double x, std::optional<double> band, TextAlign how, double text
 QRectF bandClip(double x, double top, double band, double fontHeight)
 {
     return QRectF(QPointF(x - 3, top), QPointF(x + band + 2, top + 1.5 * fontHeight));
+}
+
+// The part of text, drawn with its left edge at left, whose characters lie wholly between from and
+// to, with its own left edge. A clip alone would draw a letter cut in half at the band's edge and
+// keep the hidden rest in the document's text (a PDF's text still holds it); the characters it
+// would cut are left out instead.
+std::pair<double, QString> insideBand(double left, const QString& text, double from, double to,
+                                      const QFontMetricsF& metrics)
+{
+    const auto edge = [&](qsizetype characters) { return left + metrics.horizontalAdvance(text.left(characters)); };
+    if (left >= from && edge(text.size()) <= to)
+        return {left, text};
+    // Edges grow with the number of characters: search for the first character starting at or after
+    // from and the last ending at or before to.
+    qsizetype low = 0, high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (edge(mid) < from)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const qsizetype first = low;
+    high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (edge(mid) <= to)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low <= first)
+        return {left, QString()};
+    return {edge(first), text.mid(first, low - first)};
 }
 
 } // namespace
@@ -137,6 +172,10 @@ void TPrinter::drawText(double x, double top, const QString& text, const QFont& 
             at += textWidth(word, font) + blank + share;
         }
     }
+    if (clip) {
+        for (auto& [at, piece] : pieces)
+            std::tie(at.rx(), piece) = insideBand(at.x(), piece, clip->left(), clip->right(), metrics);
+    }
     const std::optional<QRectF> clipRect = clip ? std::optional<QRectF>(*clip) : std::nullopt;
     const std::optional<QRectF> background =
         bkMode == kOpaque ? std::optional<QRectF>(QRectF(x, top, textWidth(text, font) + extra, metrics.height()))
@@ -199,13 +238,18 @@ void TPrinter::Say(std::optional<double> row, std::optional<double> col, const s
         const QFontMetricsF metrics(font);
         const double textW = metrics.horizontalAdvance(qtext);
         const double left = leftEdge(x, width, how, textW);
-        if (width)
-            painter.setClipRect(bandClip(x, top, *width, metrics.height()));
+        double shownLeft = left;
+        QString shown = qtext;
+        if (width) {
+            const QRectF clip = bandClip(x, top, *width, metrics.height());
+            painter.setClipRect(clip);
+            std::tie(shownLeft, shown) = insideBand(left, qtext, clip.left(), clip.right(), metrics);
+        }
         if (background)
             painter.fillRect(QRectF(left, top, textW, metrics.height()), *background);
         painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(QPointF(left, top + metrics.ascent()), qtext);
+        painter.drawText(QPointF(shownLeft, top + metrics.ascent()), shown);
     });
 }
 

@@ -9,6 +9,9 @@
 #include "kit/print/preview_window.h"
 #include "support/scripted_user.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -118,6 +121,50 @@ TEST_F(Job, PageHeaderAndFooterSitOnTheirRows)
     EXPECT_EQ(footer[1].text, QStringLiteral("7"));
     EXPECT_NEAR(gridRowOf(pdf, footer[1].yMin), 64.0, 0.3);
     EXPECT_NEAR(gridColumnOf(pdf, (footer[0].xMin + footer[2].xMax) / 2), 40.0, 0.2);
+}
+
+// A text wider than its band is cut on a character boundary: the characters the band's clip
+// would cut are not drawn, so the document holds no half letter and no hidden rest.
+TEST_F(Job, TextWiderThanItsBandKeepsOnlyWholeCharactersInside)
+{
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    struct Case {
+        const char* name;
+        print::TextAlign align;
+        double row;
+    } const cases[] = {
+        {"left: the start", print::TextAlign::Left, 10},
+        {"right: the end", print::TextAlign::Right, 12},
+        {"centre: the middle", print::TextAlign::Center, 14},
+    };
+    constexpr double kColumn = 20, kBand = 6;
+    auto job = startJob();
+    const QFont font = job->makeFont(QStringLiteral("Arial"), -10);
+    const double column = job->nHorzRes() / 80.0;
+    for (const Case& c : cases)
+        job->Say(c.row * rowHeight(*job), kColumn * column, alphabet.toStdString(), font, kBand * column, 0,
+                 print::kTransparent, c.align);
+    const PdfDocument pdf = finish(*job);
+    ASSERT_EQ(pdf.words.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::find_if(pdf.words.begin(), pdf.words.end(),
+                                      [&](const PdfWord& w) { return std::abs(gridRowOf(pdf, w.yMin) - c.row) < 0.5; });
+        ASSERT_NE(row, pdf.words.end());
+        const QString& shown = row->text;
+        EXPECT_GE(shown.size(), 4);
+        EXPECT_LT(shown.size(), alphabet.size());
+        if (c.align == print::TextAlign::Left)
+            EXPECT_TRUE(alphabet.startsWith(shown)) << shown.toStdString();
+        else if (c.align == print::TextAlign::Right)
+            EXPECT_TRUE(alphabet.endsWith(shown)) << shown.toStdString();
+        else
+            EXPECT_TRUE(alphabet.contains(shown) && !alphabet.startsWith(shown) && !alphabet.endsWith(shown))
+                << shown.toStdString();
+        // Every character drawn lies inside the band (and its few points of margin).
+        EXPECT_GE(gridColumnOf(pdf, row->xMin), kColumn - 0.1);
+        EXPECT_LE(gridColumnOf(pdf, row->xMax), kColumn + kBand + 0.1);
+    }
 }
 
 TEST_F(Job, PreviewShowsTheRecordedPagesAndEndsTheJob)
