@@ -20,6 +20,13 @@ RowStock productsGoOut(dbf::workspace::WorkArea&, std::string_view product)
     return {.sign = -1.0, .checked = true};
 }
 
+RowStock productsComeIn(dbf::workspace::WorkArea&, std::string_view product)
+{
+    if (!isProduct(product))
+        return {};
+    return {.sign = 1.0, .checked = false};
+}
+
 RowStock stockOf(const DocumentKind& kind, dbf::workspace::WorkArea& header, std::string_view product)
 {
     return kind.stock ? kind.stock(header, product) : RowStock{};

@@ -16,6 +16,10 @@ namespace bora::documents {
 // a product goes out; a service or a name that is no longer a product moves nothing.
 [[nodiscard]] RowStock productsGoOut(dbf::workspace::WorkArea& header, std::string_view product);
 
+// Rows whose product comes back into the warehouse on every save, unchecked (credit notes): a
+// product comes in; a service or a name that is not a product moves nothing.
+[[nodiscard]] RowStock productsComeIn(dbf::workspace::WorkArea& header, std::string_view product);
+
 // The rule of the kind for a row of the document current in header; nothing without a rule.
 [[nodiscard]] RowStock stockOf(const DocumentKind& kind, dbf::workspace::WorkArea& header, std::string_view product);
 

@@ -166,4 +166,22 @@ void doubleClickRow(QDialog& dialog, const QString& text, int id)
         QTest::mouseDClick(gridOf(dialog, id)->viewport(), Qt::LeftButton, {}, centre);
 }
 
+void clickCell(QDialog& dialog, const QString& text, int column, bool twice, int id)
+{
+    QTableView* view = gridOf(dialog, id);
+    if (!view)
+        return;
+    const QModelIndex found = findCell(*view, text);
+    if (!found.isValid()) {
+        ADD_FAILURE() << noRow(*view, text, "grid " + std::to_string(id));
+        return;
+    }
+    const QModelIndex index = view->model()->index(found.row(), column - 1);
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    if (twice)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
 } // namespace bora::test

@@ -187,6 +187,10 @@ QString currentRow(QDialog& dialog, int id = 101);
 void selectRow(QDialog& dialog, const QString& text, int id = 101);
 // As selectRow, then double-clicks the same cell.
 void doubleClickRow(QDialog& dialog, const QString& text, int id = 101);
+// Clicks the cell in column (numbered from 1) of the first row with a cell whose text is text,
+// then with twice double-clicks it, as a person's double click does. Fails the test when no row
+// has such a cell.
+void clickCell(QDialog& dialog, const QString& text, int column, bool twice = false, int id = 101);
 
 // ---- Print preview ----
 

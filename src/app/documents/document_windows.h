@@ -27,10 +27,11 @@ struct DocumentHeader;
 
 // A column of the document list after the shared six (NUMERO, DATA, the counterpart, IMPONIBILE,
 // IVA, TOTALE; TOTALE is then 100 pixels wide instead of the rest), with its single-click action
-// on the current document (empty: none); a double click on it opens nothing.
+// on the current document, given the cell as the list showed it (empty: none); a double click on
+// it opens nothing.
 struct DocumentColumn {
     kit::BrowseColumn column;
-    std::function<void(QWidget* parent)> click{};
+    std::function<void(QWidget* parent, const kit::BrowseCell& shown)> click{};
 };
 
 // What a kind of document adds to the shared windows.
@@ -65,8 +66,13 @@ struct DocumentWindowsSpec {
     std::vector<SearchCriterion> searchCriteria{};
     // The row editor's controls after 107 (the invoice row's agent); each is written by the save.
     std::vector<EditorField> rowFields{};
-    // The header controls that may be changed only while a document is added.
+    // The header controls that may be changed only while a document is added; an edit shows
+    // them and does not write them.
     std::vector<int> addOnly{};
+    // Header fields that another window changes as well (the paid toggle's DATAPAG): an edit
+    // writes them only when the person changed them, so that it cannot undo a change made
+    // meanwhile by that window on another workstation.
+    std::vector<std::string_view> writtenWhenChanged{};
     // Rewrites what the header editor stores (not what it shows) just before the save.
     std::function<void(documents::HeaderEntry& entry)> beforeStore{};
     // The printed document of "&Stampa" in the rows window (STAMPA2); none: the button is greyed.

@@ -6,6 +6,7 @@
 #include "app/dialog/editor.h"
 #include "app/errors/error_handler.h"
 #include "common/lookups/fixed_lists.h"
+#include "common/lookups/lookup_support.h"
 #include "common/lookups/master_lookups.h"
 #include "common/lookups/product_lookups.h"
 #include "common/validation/field_rules.h"
@@ -30,6 +31,16 @@ bool hasField(std::span<const EditorField> fields, std::string_view name)
 bora::Date dateOf(const bora::Value& value)
 {
     return value.isDate() ? value.date() : bora::Date();
+}
+
+bool sameValue(const bora::Value& a, const bora::Value& b)
+{
+    if (a.isDate() || b.isDate())
+        return a.isDate() && b.isDate() && a.date() == b.date();
+    if (a.isLogical() || b.isLogical())
+        return a.isLogical() && b.isLogical() && a.logical() == b.logical();
+    return common::lookup::textOf(a) == common::lookup::textOf(b) &&
+           common::lookup::numberOf(a) == common::lookup::numberOf(b);
 }
 
 } // namespace
@@ -88,12 +99,23 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
         controls.push_back(std::move(f));
     }
 
+    const MasterRecord opened = copies;
+    auto written = [&](const EditorField& f) {
+        if (add)
+            return true;
+        if (std::find(m_spec.addOnly.begin(), m_spec.addOnly.end(), f.id) != m_spec.addOnly.end())
+            return false;
+        const auto& changedOnly = m_spec.writtenWhenChanged;
+        return std::find(changedOnly.begin(), changedOnly.end(), f.field) == changedOnly.end() ||
+               !sameValue(copies[f.field], opened[f.field]);
+    };
     auto save = [&] {
         documents::HeaderEntry entry{.date = dateOf(copies[fields::DATA]),
                                      .counterpart = copies.padded(counterpart.headerField),
                                      .fields = {{fields::PAGAMENTO, copies[fields::PAGAMENTO]}}};
         for (const EditorField& f : m_spec.headerFields)
-            entry.fields.emplace_back(f.field, copies[f.field]);
+            if (written(f))
+                entry.fields.emplace_back(f.field, copies[f.field]);
         if (!numbered)
             entry.fields.emplace_back(fields::NUMERO, copies[fields::NUMERO]);
         if (m_spec.beforeStore)

@@ -65,8 +65,10 @@ public:
         m_browse->onClick = [this](int column) {
             if (const auto* action = clickAction(column))
                 guarded([&] {
+                    const int row = m_browse->view().currentIndex().row();
+                    const kit::BrowseCell shown = m_browse->model().shownCell(row, column - 1);
                     if (!m_area.eof())
-                        (*action)(&m_dialog);
+                        (*action)(&m_dialog, shown);
                     redrawAround();
                 });
         };
@@ -80,7 +82,7 @@ public:
     }
 
 private:
-    const std::function<void(QWidget*)>* clickAction(int column) const
+    const std::function<void(QWidget*, const kit::BrowseCell&)>* clickAction(int column) const
     {
         for (const ColumnClick& click : m_spec.clicks)
             if (click.column == column)

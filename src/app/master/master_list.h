@@ -35,9 +35,11 @@ enum class TitleCounts {
 
 // A column whose data cells act on a single click (numbered from 1, as the grid numbers them);
 // a double click there does not open the editor.
+// A single click on a column of the current record, with the cell as the grid showed it (empty
+// when it was not drawn), so that the click acts on what the person saw.
 struct ColumnClick {
     int column;
-    std::function<void(QWidget* parent)> action;
+    std::function<void(QWidget* parent, const kit::BrowseCell& shown)> action;
 };
 
 struct MasterListSpec {

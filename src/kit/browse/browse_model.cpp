@@ -117,6 +117,16 @@ std::uint32_t BrowseModel::recnoAt(int row) const
     return r ? r->recno : 0;
 }
 
+BrowseCell BrowseModel::shownCell(int row, int column) const
+{
+    if (row < m_first || row >= m_first + int(m_rows.size()))
+        return {};
+    const Row& shown = m_rows[std::size_t(row - m_first)];
+    if (!shown.formatted || column < 0 || std::size_t(column) >= shown.cells.size())
+        return {};
+    return shown.cells[std::size_t(column)];
+}
+
 int BrowseModel::rowOfCurrent() const
 {
     if (m_area.eof())

@@ -43,6 +43,9 @@ public:
     std::uint32_t recnoAt(int row) const;
     // The row of the area's current record; -1 at end of file.
     int rowOfCurrent() const;
+    // The cell of row and column (from 0) as the grid last drew it; an empty cell when that row
+    // has not been drawn since the rows were read.
+    BrowseCell shownCell(int row, int column) const;
 
     // The first and last rows the view shows now ({-1, -1}: none). The view draws them all, so a
     // row on screen that is not formatted yet is formatted together with the other rows on screen

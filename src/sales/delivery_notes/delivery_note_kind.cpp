@@ -37,7 +37,7 @@ data::ViewCondition transferList(std::string_view customer)
 {
     using namespace common::lookup;
     return documents::rowsOfCustomerOrders(customer, [](dbf::workspace::WorkArea& row) {
-        return !logicalOf(row.fieldValue(data::fields::DDT)) &&
+        return !logicalOf(row.fieldValue(data::fields::DDT)) && !logicalOf(row.fieldValue(data::fields::FATTURA)) &&
                documents::isProduct(trimRight(textOf(row.fieldValue(data::fields::PRODOTTO))));
     });
 }

@@ -35,9 +35,12 @@ inline constexpr documents::DocumentKind kDeliveryNotes{
     .orderLink = {.rowField = data::fields::ORDDETT, .flag = data::fields::DDT},
 };
 
-// The order rows a note may take over: this customer's, not yet delivered, products only.
+// The order rows a note may take over: this customer's, not yet delivered, products only. A row
+// billed before any note delivered it went out with an accompanying invoice, which moved its
+// stock: it is not delivered again.
 inline constexpr std::string_view kTransferCondition =
-    "CLIEORDC( FIELD -> ordine ) = DDTCLI -> cliente .AND. !FIELD -> ddt .AND. TIPOMAGA( FIELD -> prodotto ) = \"P\"";
+    "CLIEORDC( FIELD -> ordine ) = DDTCLI -> cliente .AND. !FIELD -> ddt .AND. !FIELD -> fattura .AND. "
+    "TIPOMAGA( FIELD -> prodotto ) = \"P\"";
 
 // The transfer list of a note of customer built in one pass: kTransferCondition in a form that
 // needs no seek per order row (see documents::rowsOfCustomerOrders).
