@@ -20,7 +20,9 @@
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
+#include "sales/credit_notes/credit_notes.h"
 #include "sales/delivery_notes/delivery_notes.h"
+#include "sales/invoices/invoices.h"
 #include "sales/order_flag_check.h"
 #include "sales/orders/orders.h"
 #include "utils/backup/backup.h"
@@ -73,6 +75,8 @@ void registerActions()
     bora::masters::suppliers::registerSuppliersAction();
     bora::sales::orders::registerOrdersAction();
     bora::sales::delivery_notes::registerDeliveryNotesAction();
+    bora::sales::invoices::registerInvoicesAction();
+    bora::sales::credit_notes::registerCreditNotesAction();
     bora::journal::registerJournalEntriesAction();
     bora::journal::registerJournalPrintAction();
 }

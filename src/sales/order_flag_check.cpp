@@ -6,13 +6,14 @@
 #include "documents/order_flags.h"
 #include "kit/barrier/qt_barrier.h"
 #include "sales/delivery_notes/delivery_note_kind.h"
+#include "sales/invoices/invoice_kind.h"
 
 namespace bora::sales {
 
 namespace {
 
 // Every kind whose rows take customer order rows over.
-constexpr const documents::DocumentKind* kTakingOrderRows[] = {&delivery_notes::kDeliveryNotes};
+constexpr const documents::DocumentKind* kTakingOrderRows[] = {&delivery_notes::kDeliveryNotes, &invoices::kInvoices};
 
 } // namespace
 
