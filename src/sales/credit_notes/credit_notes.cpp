@@ -3,6 +3,7 @@
 #include "sales/credit_notes/credit_notes.h"
 
 #include "app/action_registry.h"
+#include "common/lookups/expression_functions.h"
 #include "common/lookups/lookup_support.h"
 #include "data/schema/schema_names.h"
 #include "sales/credit_notes/credit_note_kind.h"
@@ -37,7 +38,9 @@ const app::DocumentWindows& windows()
                        .lookup = app::LookupList{109, tables::AGENTI, indexes::AGENTI, fields::AGENTE}}},
         .documentPrint = app::DocumentPrintSpec{.jobName = "Stampa nota di credito",
                                                 .title = "NOTA DI CREDITO N. ",
-                                                .totalLabel = "TOTALE NOTA DI CREDITO"},
+                                                .totalLabel = "TOTALE NOTA DI CREDITO",
+                                                .vatSummary = true,
+                                                .dueDate = [] { return common::SCADENZA(); }},
     });
     return notes;
 }

@@ -3,6 +3,7 @@
 #include "sales/invoices/invoices.h"
 
 #include "app/action_registry.h"
+#include "common/lookups/expression_functions.h"
 #include "app/master/grid_cells.h"
 #include "common/lookups/lookup_support.h"
 #include "core/ansi.h"
@@ -93,7 +94,9 @@ const app::DocumentWindows& windows()
         .writtenWhenChanged = {fields::DATAPAG},
         .documentPrint = app::DocumentPrintSpec{.jobName = "Stampa fattura cliente",
                                                 .title = "FATTURA N. ",
-                                                .totalLabel = "TOTALE FATTURA"},
+                                                .totalLabel = "TOTALE FATTURA",
+                                                .vatSummary = true,
+                                                .dueDate = [] { return common::SCADENZA(); }},
     });
     return invoices;
 }
