@@ -20,6 +20,7 @@
 #include "dbf/cdx/index_agreement.h"
 #include "dbf/table/dbf_table.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -45,12 +46,14 @@ struct WaitBoxCloser {
 };
 
 // Steps 2 and 3 of the check: true when the indexes must be rebuilt.
-bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
+bool checkTables(std::span<const TableSpec> tables)
 {
     // A replacement that a stopped run left half done is finished before anything is read.
     if (!resumePendingSwitches())
         bora::interruptOperation();
-    bool rebuild = false;
+    // The old tables of an upgrade are kept until a check has passed after it: a run stopped
+    // before that has maintenance still to do.
+    bool rebuild = std::filesystem::exists(std::string(kUpgradeBackupFolder));
     for (const TableSpec& table : tables) {
         if (table.name.empty())
             continue;
@@ -67,7 +70,7 @@ bool checkTables(std::span<const TableSpec> tables, UpgradeLosses& losses)
             rebuild = true;
         } else if (ISDBT(table.name) || NEEDUPD(table.name, table.fields)) {
             setWaitText("Aggiornamento archivi in corso...");
-            if (!MODITAB(table.name, table.fields, &losses))
+            if (!MODITAB(table.name, table.fields))
                 bora::interruptOperation();
             rebuild = true;
         }
@@ -113,20 +116,22 @@ bool NEEDUPD(std::string_view table, std::span<const FieldSpec> structure)
 bool CREATEDB(std::span<const TableSpec> tables, bool force)
 {
     bool rebuild = force;
-    UpgradeLosses losses;
     std::optional<FolderLock> lock;
     const bool completed = bora::recover([&] {
         WaitBoxCloser closer;
         user().openWaitBox(std::string(300, ' '));
         setWaitText("Verifica archivi in corso...");
         lock.emplace();
-        rebuild = checkTables(tables, losses) || rebuild;
+        rebuild = checkTables(tables) || rebuild;
     });
     const bool maintained = completed && (!rebuild || MANUTENZIONE(false));
-    // The files keep the converted values; the user learns what did not fit, table by table.
-    if (!losses.empty())
-        user().message(losses.message());
-    // The old tables kept by the rebuilds go only once everything has been checked and rebuilt.
+    // The files keep the converted values; the user learns what did not fit, table by table, the
+    // rebuilds of stopped runs included (the upgrade's journal keeps their counts).
+    const UpgradeLosses recorded = UpgradeLosses::recorded();
+    if (completed && !recorded.empty())
+        user().message(recorded.message());
+    // The old tables kept by the rebuilds go only once everything has been checked and rebuilt,
+    // and the person has seen what was lost.
     if (maintained)
         dropUpgradeBackups();
     return completed;

@@ -15,8 +15,11 @@
 #include "data/schema/schema.h"
 #include "dbf/table/dbf_format.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -122,6 +125,35 @@ fs::FileSwitch replacement(std::string_view table, bool copying)
     return steps;
 }
 
+std::string lossJournal()
+{
+    return (stdfs::path(kUpgradeBackupFolder) / kUpgradeLossJournal).string();
+}
+
+// The counts of every rebuilt table so far, this table's replaced by found, written whole before
+// the table is switched: a run stopped after the switch has told the next start what it lost,
+// and a run stopped before it counts the same values again when the next start rebuilds.
+bool recordLosses(std::string_view table, const UpgradeLosses& found)
+{
+    UpgradeLosses all = UpgradeLosses::recorded();
+    all.byTable.erase(std::string(table));
+    all.add(found);
+    std::error_code ec;
+    stdfs::create_directories(std::string(kUpgradeBackupFolder), ec);
+    const std::string journal = lossJournal();
+    const std::string part = journal + ".PART";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        for (const auto& [name, fields] : all.byTable)
+            for (const auto& [field, count] : fields)
+                out << name << '\t' << field << '\t' << count.zeroed << '\t' << count.cut << '\n';
+        if (!out.flush())
+            return false;
+    }
+    return fs::syncToDisk(part) && std::rename(part.c_str(), journal.c_str()) == 0 &&
+           fs::syncToDisk(std::string(kUpgradeBackupFolder));
+}
+
 void removeTemporary()
 {
     (void)fs::DELETEFILE(tableFileName(kTemporary));
@@ -143,6 +175,10 @@ bool rebuild(std::string_view table, std::span<const FieldSpec> structure, Upgra
     {
         OpenedTables copy;
         copyRecords(old, copy.openExclusive(kTemporary, "NEW"), table, structure, losses);
+    }
+    if (!recordLosses(table, losses)) {
+        showMessage("Impossibile scrivere il file " + lossJournal() + ".");
+        return false;
     }
     fs::FileSwitch steps = replacement(table, fs::fileExists(netMarkerFile()));
     if (!steps.run()) {
@@ -173,6 +209,21 @@ void UpgradeLosses::add(const UpgradeLosses& other)
             mine.zeroed += count.zeroed;
             mine.cut += count.cut;
         }
+}
+
+UpgradeLosses UpgradeLosses::recorded()
+{
+    UpgradeLosses losses;
+    std::ifstream in(lossJournal(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string table, field;
+        Count count;
+        if (std::getline(fields, table, '\t') && std::getline(fields, field, '\t') && fields >> count.zeroed >> count.cut)
+            losses.byTable[table][field] = count;
+    }
+    return losses;
 }
 
 std::string UpgradeLosses::message() const

@@ -17,6 +17,9 @@ namespace bora::data {
 // progress.
 inline constexpr std::string_view kUpgradeBackupFolder = "ARCHIVI_PRECEDENTI";
 
+// The journal of an upgrade's lost values, in kUpgradeBackupFolder: one line per table and field.
+inline constexpr std::string_view kUpgradeLossJournal = "VALORI_PERSI.TXT";
+
 // The name of the table an upgrade builds before it replaces the old one.
 inline constexpr std::string_view kUpgradeTable = "TEMPDBF_";
 
@@ -37,6 +40,9 @@ struct UpgradeLosses {
 
     bool empty() const { return byTable.empty(); }
     void add(const UpgradeLosses& other);
+    // What the rebuilds of the current upgrade recorded in its journal, the runs stopped
+    // before this one included (empty when there is no upgrade in progress).
+    static UpgradeLosses recorded();
     // The message for the user, one line per table and field ("" when nothing was lost).
     std::string message() const;
 };
@@ -51,13 +57,16 @@ struct UpgradeLosses {
 // whose name begins with the expected name (converted by CONVDATO), and the new table and memo
 // file replace the old ones in one switch that keeps the old pair in kUpgradeBackupFolder. A
 // table that, once held exclusively, no longer needs the rebuild (another workstation did it)
-// is left as it is. Values turned into 0 or cut are added to losses when given.
+// is left as it is. Values turned into 0 or cut are added to losses when given, and recorded in
+// the upgrade's journal (kUpgradeLossJournal) before the switch, so that a start after a stopped
+// run can tell them all.
 // False after the message when the rebuild fails (the old files are then still in place, or the
 // switch finishes at the next start).
 [[nodiscard]] bool MODITAB(std::string_view table, std::span<const FieldSpec> structure,
                            UpgradeLosses* losses = nullptr);
 
-// Removes the kept old tables once the archive check has passed.
+// Removes the kept old tables, with the journal of lost values, once the archive check has passed
+// and the person has been told what was lost.
 void dropUpgradeBackups();
 
 } // namespace bora::data

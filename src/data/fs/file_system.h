@@ -51,6 +51,9 @@ void CLEARREADONLY(const std::string& file);
 // Gives destination the last-write time of source (files or folders alike).
 [[nodiscard]] bool SETFILEDATETIME(const std::string& source, const std::string& destination);
 
+// Flushes a file, or a folder's entries, to disk; false when it cannot be opened or flushed.
+[[nodiscard]] bool syncToDisk(const std::string& path);
+
 // True when name is an existing regular file.
 [[nodiscard]] bool fileExists(const std::string& name);
 

@@ -9,11 +9,13 @@
 //       its text, then prints the results.
 //   data_worker createdb
 //       runs the archive check over the whole schema, printing each message, then its result.
-//   data_worker createdb-killed <step>
-//       runs the archive check and kills itself (SIGKILL) right after step <step> of the first
-//       file switch, as a workstation that stops in the middle of an upgrade.
-//   data_worker append <table> <count>
-//       count times: DBAPP, NEXTCODE into CODICE, commit, unlock; prints each code.
+//   data_worker createdb-killed <step|message>
+//       runs the archive check and kills itself (SIGKILL) right after step <step> of its file
+//       switches (counted over the whole run), or when it is to show a message, as a workstation
+//       that stops in the middle of an upgrade.
+//   data_worker append <table> <count> [pause-ms]
+//       count times: DBAPP, NEXTCODE into CODICE, commit, unlock; prints each code; pauses
+//       between two records when asked, as a person's saves come.
 //   data_worker increment <table> <code> <count>
 //       count times, as a stock movement does: opens the table with its index files <table>1
 //       (first) and <table>2, seeks code, DBLOCK(true), adds 1 to QTA and names the record
@@ -68,7 +70,7 @@ int hold(const std::string& table, const std::string& mode, const std::string& r
     return 0;
 }
 
-int append(const std::string& table, int count)
+int append(const std::string& table, int count, int pauseMs = 0)
 {
     data::DBOPEN(true, "", table);
     auto& area = data::workspace().currentArea();
@@ -79,6 +81,8 @@ int append(const std::string& table, int count)
         area.commit();
         area.unlockAll();
         std::cout << code << std::endl;
+        if (pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     data::DBCLOSE();
     return 0;
@@ -132,7 +136,13 @@ class PrintingUser : public data::UserInterface {
 public:
     PrintingUser() { m_previous = data::installUserInterface(this); }
     ~PrintingUser() override { data::installUserInterface(m_previous); }
-    void message(const std::string& text) override { print(text); }
+    void message(const std::string& text) override
+    {
+        if (s_killOnMessage)
+            std::raise(SIGKILL);
+        print(text);
+    }
+    static inline bool s_killOnMessage = false;
     bool question(const std::string& text, Question) override
     {
         print(text);
@@ -178,10 +188,15 @@ int createdb()
     return 0;
 }
 
-int createdbKilled(int step)
+int createdbKilled(const std::string& at)
 {
-    data::fs::FileSwitch::setStepObserver([step](int done) {
-        if (done == step)
+    if (at == "message") {
+        PrintingUser::s_killOnMessage = true;
+        return createdb();
+    }
+    const int step = std::stoi(at);
+    data::fs::FileSwitch::setStepObserver([step, done = 0](int number) mutable {
+        if (number > 0 && ++done == step)
             std::raise(SIGKILL);
     });
     return createdb();
@@ -203,9 +218,9 @@ int main(int argc, char** argv)
         if (command == "createdb" && argc == 2)
             return createdb();
         if (command == "createdb-killed" && argc == 3)
-            return createdbKilled(std::stoi(argv[2]));
-        if (command == "append" && argc == 4)
-            return append(argv[2], std::stoi(argv[3]));
+            return createdbKilled(argv[2]);
+        if (command == "append" && (argc == 4 || argc == 5))
+            return append(argv[2], std::stoi(argv[3]), argc == 5 ? std::stoi(argv[4]) : 0);
         if (command == "increment" && argc == 5)
             return increment(argv[2], argv[3], std::stoi(argv[4]));
         if (command == "view" && argc == 5)
@@ -215,7 +230,7 @@ int main(int argc, char** argv)
         return 3;
     }
     std::cerr << "usage: data_worker hold <table> <mode> <release> | checks <folder> | createdb | createdb-killed <step>"
-                 " | append <table> <count>"
+                 " | append <table> <count> [pause-ms]"
                  " | increment <table> <code> <count> | view <table> <condition> <release>"
               << std::endl;
     return 1;

@@ -174,6 +174,26 @@ TEST_F(Upgrade, WorkstationKilledDuringTheSwitchIsFinishedAtTheNextStart)
     }
 }
 
+TEST_F(Upgrade, StartAfterAKillAnywhereTellsEveryLostValueAndKeepsTheOldTablesUntilThen)
+{
+    // The four tables of the fixture folder are switched in four steps each (sixteen in all);
+    // "message" stops the run while it tells what was lost, after the maintenance.
+    for (const char* at : {"2", "5", "6", "8", "9", "11", "12", "14", "16", "message"}) {
+        SCOPED_TRACE(at);
+        copyFixtures();
+        test::Worker worker({"createdb-killed", at});
+        ASSERT_TRUE(worker.killed());
+        // What the stopped run converted is kept until the person has been told about it.
+        ASSERT_TRUE(stdfs::exists(stdfs::path(kUpgradeBackupFolder) / "LISTFOR.DBF"));
+
+        bora::test::ScriptedUser user;
+        user.expectMessage(kLostValues, QMessageBox::Ok);
+        ASSERT_TRUE(CREATEDB(kTables));
+        EXPECT_TRUE(user.done()) << user.seen().join("\n").toStdString();
+        expectUpgraded();
+    }
+}
+
 TEST_F(Upgrade, FailedReplacementShowsItsMessageAndKeepsTheOldTable)
 {
     struct Case {
