@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Timed runs, by hand: a backup of a 400,000-record data folder against `zip -9` of the same
 // files, and the upgrade of a 100,000-record table against one copy of it through the engine.
-// Run from any folder: it works in a temporary folder and prints the times and the ratios.
+// Without arguments it works in a temporary folder and prints the times and the ratios. For
+// whole-process timing of the backup alone (the snapshot copy, compression and read-back of ZIP):
+//   archives_bench prepare DIR     fills DIR with the four 100,000-record tables, prints the files
+//   archives_bench save DIR        ZIP of those files into DIR/BACKUP.zip
+// e.g. farm-bench --vs "sh -c 'cd DIR && exec zip -9 -q -o REF.zip CLIENTI.DBF ...'" -- archives_bench save DIR
 #include "data/access/current_workspace.h"
 #include "data/access/table_access.h"
 #include "data/archive/schema_upgrade.h"
@@ -65,17 +69,27 @@ void fill(const data::TableSpec& table, long records)
     ws.close(area.number());
 }
 
-void backupBench()
+constexpr long kPerTable = 100000;
+const char* const kBackupTables[] = {"CLIENTI", "FORNITORI", "MAGAZZINO", "FATTCLID"};
+
+// The files of the backup bench, filled first when fillThem.
+std::vector<std::string> backupFiles(bool fillThem)
 {
-    const long perTable = 100000;
-    const char* names[] = {"CLIENTI", "FORNITORI", "MAGAZZINO", "FATTCLID"};
     std::vector<std::string> files;
-    for (const char* name : names) {
-        fill(*data::findTable(name), perTable);
+    for (const char* name : kBackupTables) {
+        if (fillThem)
+            fill(*data::findTable(name), kPerTable);
         files.push_back(data::tableFileName(name));
         if (stdfs::exists(data::memoFileName(name)))
             files.push_back(data::memoFileName(name));
     }
+    return files;
+}
+
+void backupBench()
+{
+    const long perTable = kPerTable;
+    const std::vector<std::string> files = backupFiles(true);
     std::string list;
     std::uintmax_t bytes = 0;
     for (const std::string& f : files) {
@@ -89,7 +103,7 @@ void backupBench()
     start = Clock::now();
     const bool saved = utils::ZIP("BACKUP.zip", files);
     const double ourTime = seconds(start);
-    std::printf("backup of %ld records (%zu files, %.1f MB): zip -9 %.2f s, ZIP %.2f s%s, ratio %.2f (target <= 1.5)\n",
+    std::printf("backup of %ld records (%zu files, %.1f MB): zip -9 %.2f s, ZIP %.2f s%s, ratio %.2f (target <= 1.3)\n",
                 perTable * 4, files.size(), bytes / 1e6, zipTime, ourTime, saved ? "" : " FAILED", ourTime / zipTime);
     std::printf("  archive sizes: zip -9 %.1f MB, ZIP %.1f MB\n", stdfs::file_size("REFERENCE.zip") / 1e6,
                 stdfs::file_size("BACKUP.zip") / 1e6);
@@ -142,6 +156,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     dbf::workspace::setDeletedHidden(true);
+    const std::string command = argc == 3 ? argv[1] : "";
+    if (command == "prepare" || command == "save") {
+        stdfs::create_directories(argv[2]);
+        stdfs::current_path(argv[2]);
+        const std::vector<std::string> files = backupFiles(command == "prepare");
+        if (command == "prepare") {
+            for (const std::string& f : files)
+                std::printf("%s ", f.c_str());
+            std::printf("\n");
+            return 0;
+        }
+        return utils::ZIP("BACKUP.zip", files) ? 0 : 1;
+    }
     QTemporaryDir backupFolder;
     stdfs::current_path(backupFolder.path().toStdString());
     backupBench();

@@ -2,11 +2,17 @@
 // Removes the files and folders with temporary names left by earlier runs.
 #include "app/startup/cleanup.h"
 
+#include "app/startup/work_folder.h"
+
 #include "data/access/view_files.h"
 #include "data/fs/file_system.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace bora::app::startup {
 namespace {
@@ -33,6 +39,30 @@ bool emptyFolder(const stdfs::path& folder)
     return !ec;
 }
 
+// Whether a live run holds the folder (a WorkFolder of a run still going).
+bool inUse(const stdfs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// The file a stopped run was writing outside its work folder (an archive being put in place).
+void removeFileInProgress(const stdfs::path& folder)
+{
+    std::ifstream in(folder / kFileInProgressNote, std::ios::binary);
+    std::string file;
+    if (!std::getline(in, file) || file.empty())
+        return;
+    // Only a temporary name is ever noted; anything else is not ours to remove.
+    const std::string name = stdfs::path(file).filename().string();
+    if (!name.empty() && name.front() == kTempPrefix)
+        (void)fs::DELETEFILE(file);
+}
+
 } // namespace
 
 std::string temporaryFolder()
@@ -54,8 +84,9 @@ void cleanupTemporaryFiles(const std::string& dataFolder, const std::string& tem
             (void)fs::DELETEFILE(entry.path().string());
     }
     for (const stdfs::directory_entry& entry : stdfs::directory_iterator(tempFolder, ec)) {
-        if (!hasTempName(entry) || !entry.is_directory(ec))
+        if (!hasTempName(entry) || !entry.is_directory(ec) || inUse(entry.path()))
             continue;
+        removeFileInProgress(entry.path());
         if (emptyFolder(entry.path()))
             (void)fs::REMOVEDIR(entry.path().string());
     }

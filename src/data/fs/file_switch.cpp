@@ -18,6 +18,7 @@ namespace stdfs = std::filesystem;
 
 constexpr const char* kJournal = "SCAMBIO.TXT";
 constexpr const char* kLockFile = "SCAMBIO.LCK";
+constexpr const char* kUndoMarker = "SCAMBIO.ANN";
 constexpr char kSeparator = '\t';
 
 std::function<void(int)>& stepObserver()
@@ -29,6 +30,11 @@ std::function<void(int)>& stepObserver()
 std::string journalOf(const std::string& folder)
 {
     return (stdfs::path(folder) / kJournal).string();
+}
+
+std::string undoMarkerOf(const std::string& folder)
+{
+    return (stdfs::path(folder) / kUndoMarker).string();
 }
 
 // Held while a switch runs or is resumed, so that a workstation that finds the journal of
@@ -118,6 +124,23 @@ bool removeStep(const std::string& file)
     return (::unlink(file.c_str()) == 0 || errno == ENOENT) && flush(folderOf(file));
 }
 
+// Undoing a move puts the new file back where it came from; the kept old file then returns by
+// undoing its keep. Both can be run again: each looks at what is still to be undone.
+bool unmoveStep(const std::string& source, const std::string& destination)
+{
+    if (exists(source) || !exists(destination))
+        return true;
+    return ::rename(destination.c_str(), source.c_str()) == 0 && flush(folderOf(source)) &&
+           flush(folderOf(destination));
+}
+
+bool unkeepStep(const std::string& file, const std::string& backup)
+{
+    if (!exists(backup))
+        return true;
+    return ::rename(backup.c_str(), file.c_str()) == 0 && flush(folderOf(file));
+}
+
 } // namespace
 
 FileSwitch::FileSwitch(std::string folder, std::string label) : m_folder(std::move(folder)), m_label(std::move(label)) {}
@@ -202,6 +225,70 @@ bool FileSwitch::runSteps()
     return true;
 }
 
+bool FileSwitch::undoSteps()
+{
+    // From here on the switch goes back, also when it is resumed after a stop.
+    const std::string marker = undoMarkerOf(m_folder);
+    if (!exists(marker)) {
+        const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        if (!flush(m_folder))
+            return false;
+    }
+    int number = 0;
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+        const bool done = step->kind == "keep"   ? unkeepStep(step->source, step->destination)
+                          : step->kind == "move" ? unmoveStep(step->source, step->destination)
+                                                 : true;
+        if (!done)
+            return false;
+        if (stepObserver())
+            stepObserver()(--number);
+    }
+    ::unlink(journalOf(m_folder).c_str());
+    ::unlink(marker.c_str());
+    flush(m_folder);
+    return true;
+}
+
+bool FileSwitch::undo()
+{
+    SwitchLock lock(m_folder);
+    return undoSteps();
+}
+
+bool FileSwitch::readJournal()
+{
+    std::ifstream in(journalOf(m_folder), std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    std::getline(in, m_label);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Step step;
+        std::getline(fields, step.kind, kSeparator);
+        std::getline(fields, step.source, kSeparator);
+        std::getline(fields, step.destination, kSeparator);
+        std::getline(fields, step.message);
+        m_steps.push_back(step);
+    }
+    return true;
+}
+
+std::vector<std::string> pendingSwitchTargets(const std::string& folder)
+{
+    std::vector<std::string> targets;
+    FileSwitch pending(folder);
+    if (!pending.readJournal())
+        return targets;
+    for (const FileSwitch::Step& step : pending.m_steps)
+        targets.push_back(step.kind == "move" || step.kind == "copy" ? step.destination : step.source);
+    return targets;
+}
+
 bool switchPending(const std::string& folder)
 {
     return exists(journalOf(folder));
@@ -215,32 +302,29 @@ std::string pendingSwitchLabel(const std::string& folder)
     return label;
 }
 
-bool resumeSwitch(const std::string& folder, std::string* failedMessage)
+bool resumeSwitch(const std::string& folder, std::string* failedMessage, bool undoable, SwitchEnd* end)
 {
+    if (end)
+        *end = SwitchEnd::Finished;
     if (!switchPending(folder))
         return true;
     SwitchLock lock(folder);
-    std::ifstream in(journalOf(folder), std::ios::binary);
-    if (!in)
-        return true;
     FileSwitch pending(folder);
-    std::string line;
-    std::getline(in, pending.m_label);
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        FileSwitch::Step step;
-        std::getline(fields, step.kind, kSeparator);
-        std::getline(fields, step.source, kSeparator);
-        std::getline(fields, step.destination, kSeparator);
-        std::getline(fields, step.message);
-        pending.m_steps.push_back(step);
-    }
-    in.close();
-    if (pending.runSteps())
+    if (!pending.readJournal())
+        return true;
+    const bool undoing = exists(undoMarkerOf(folder));
+    if (!undoing && pending.runSteps())
         return true;
     if (failedMessage)
         *failedMessage = pending.m_failed;
-    return false;
+    if (!undoable && !undoing)
+        return false;
+    // A switch that can go back is undone when it cannot be finished (or when its undo had begun).
+    if (!pending.undoSteps())
+        return false;
+    if (end)
+        *end = SwitchEnd::Undone;
+    return true;
 }
 
 } // namespace bora::data::fs

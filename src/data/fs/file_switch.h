@@ -8,6 +8,9 @@
 
 namespace bora::data::fs {
 
+// How a pending switch ended when it was resumed.
+enum class SwitchEnd { Finished, Undone };
+
 // A list of file steps run in order under a journal kept in a folder of its own. The journal is
 // written (and flushed to disk) before the first step and removed after the last, and every step
 // can be run again, so a run that stops half-way (a failure, a killed process, a power cut) is
@@ -36,8 +39,14 @@ public:
     [[nodiscard]] bool run();
     const std::string& failedMessage() const { return m_failed; }
 
-    // Called after each step with its number (from 1) by run and resumeSwitch: lets a test stop
-    // the process between two steps. Empty by default.
+    // Undoes what run did before it failed, in reverse order: moved files go back to their
+    // sources, kept files back to their places (steps "copy" and "remove" rely on a keep of the
+    // same file). The undo is marked in the folder first, so that a stopped undo is finished by
+    // resumeSwitch. True when done (journal removed); false leaves the switch pending.
+    [[nodiscard]] bool undo();
+
+    // Called after each step with its number (from 1; undone steps from -1 down) by run, undo
+    // and resumeSwitch: lets a test stop the process between two steps. Empty by default.
     static void setStepObserver(std::function<void(int)> observer);
 
 private:
@@ -47,8 +56,11 @@ private:
         std::string destination;
         std::string message;
     };
-    friend bool resumeSwitch(const std::string& folder, std::string* failedMessage);
+    friend bool resumeSwitch(const std::string& folder, std::string* failedMessage, bool undoable, SwitchEnd* end);
+    friend std::vector<std::string> pendingSwitchTargets(const std::string& folder);
+    bool readJournal();
     bool runSteps();
+    bool undoSteps();
 
     std::string m_folder;
     std::string m_label;
@@ -59,11 +71,18 @@ private:
 // Whether folder holds the journal of a switch that did not finish.
 [[nodiscard]] bool switchPending(const std::string& folder);
 
+// The files that the pending switch of folder replaces, removes or keeps (not its own sources and
+// copies); empty when none is pending.
+[[nodiscard]] std::vector<std::string> pendingSwitchTargets(const std::string& folder);
+
 // The label of the switch whose journal folder holds; empty when none is pending.
 [[nodiscard]] std::string pendingSwitchLabel(const std::string& folder);
 
 // Finishes the switch whose journal folder holds; true when there was none or it is now done.
-// False (with the failing step's message) when a step fails again.
-[[nodiscard]] bool resumeSwitch(const std::string& folder, std::string* failedMessage = nullptr);
+// False (with the failing step's message) when a step fails again. With undoable, a switch whose
+// step fails again is undone instead (true, end Undone, failedMessage the step's message), and
+// one whose undo had begun is undone whatever; false only when the undo fails too.
+[[nodiscard]] bool resumeSwitch(const std::string& folder, std::string* failedMessage = nullptr, bool undoable = false,
+                                SwitchEnd* end = nullptr);
 
 } // namespace bora::data::fs

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The start-up clean-up of temporary files.
 #include "app/startup/cleanup.h"
+#include "app/startup/work_folder.h"
 #include "data/fs/file_system.h"
 
 #include <QTemporaryDir>
@@ -72,6 +73,52 @@ TEST(cleanupTemporaryFiles, RemovesOnlyTemporaryNames)
     EXPECT_TRUE(stdfs::exists(t / (kDel + "RUN2") / "INNER"));
     EXPECT_TRUE(stdfs::exists(t / "OTHER" / "KEEP"));
     EXPECT_TRUE(stdfs::exists(t / (kDel + "FILE")));
+}
+
+TEST(cleanupTemporaryFiles, WorkFolderOfALiveRunStaysAndAStoppedRunsGoesWithTheFileItWasWriting)
+{
+    QTemporaryDir data;
+    QTemporaryDir temp;
+    QTemporaryDir elsewhere;
+    const stdfs::path t = temp.path().toStdString();
+    const stdfs::path e = elsewhere.path().toStdString();
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    setenv("TMPDIR", t.c_str(), 1);
+    {
+        WorkFolder live("SALVATAGGIO");
+        ASSERT_TRUE(live.ready());
+        EXPECT_EQ(stdfs::path(live.path()).parent_path(), t);
+        touch(e / (kDel + "LIVE"));
+        ASSERT_TRUE(live.noteFileInProgress((e / (kDel + "LIVE")).string()));
+        // A save stopped while it wrote (the compressor's own temporary file inside its folder)
+        // and while it copied the archive beside its place.
+        const stdfs::path stopped = t / (kDel + "SALVATAGGIO_ab12CD");
+        stdfs::create_directory(stopped);
+        touch(stopped / "ARCHIVIO.ZIP.x7Yz9Q");
+        touch(e / (kDel + "STOPPED"));
+        std::ofstream(stopped / kFileInProgressNote) << (e / (kDel + "STOPPED")).string();
+        // A note that names anything but a temporary file is not followed.
+        const stdfs::path odd = t / (kDel + "SALVATAGGIO_zz99ZZ");
+        stdfs::create_directory(odd);
+        touch(e / "copia.zip");
+        std::ofstream(odd / kFileInProgressNote) << (e / "copia.zip").string();
+
+        cleanupTemporaryFiles(data.path().toStdString(), t.string());
+
+        EXPECT_TRUE(stdfs::exists(live.path()));
+        EXPECT_TRUE(stdfs::exists(e / (kDel + "LIVE")));
+        EXPECT_FALSE(stdfs::exists(stopped));
+        EXPECT_FALSE(stdfs::exists(e / (kDel + "STOPPED")));
+        EXPECT_FALSE(stdfs::exists(odd));
+        EXPECT_TRUE(stdfs::exists(e / "copia.zip"));
+    }
+    // The run's own folder goes when the run is done with it.
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(t), stdfs::directory_iterator()), 0);
+    if (saved)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(cleanupTemporaryFiles, MissingFoldersAreNoError)

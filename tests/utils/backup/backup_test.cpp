@@ -13,9 +13,12 @@
 #include "data/archive/archive_check.h"
 #include "data/archive/pending_switch.h"
 #include "data/schema/schema.h"
+#include "dbf/cdx/index_agreement.h"
+#include "support/child_process.h"
 #include "support/scripted_user.h"
 
 #include <QDate>
+#include <cstdlib>
 #include <QProcess>
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +34,18 @@ using bora::test::ScriptedUser;
 
 const QString kQuestion = "Spegnere tutti i terminali.\n\nContinuo l'operazione?";
 const QString kExtractionFailed = bora::test::qt(bora::ansi("Si è verificato un errore durante la decompressione dei file."));
+
+// The files a restore replaces in these tests, in the archive's order.
+const std::vector<std::string> kSaved = {"CLIENTI.DBF", "CLIENTI.DBT", "FORNITORI.DBF", "FORNITORI.DBT"};
+
+// A restoring workstation that stops right after a step of the restore's switch.
+class RestoringStation : public bora::test::ChildProcess {
+public:
+    RestoringStation(const QString& archive, int step)
+        : ChildProcess(BORA_BACKUP_STATION, {"restore", archive, QString::number(step)})
+    {
+    }
+};
 
 // Runs a program in the data folder; its standard output, or the failure.
 std::string run(const QString& program, const QStringList& arguments)
@@ -96,16 +111,58 @@ protected:
         return names;
     }
 
-    // RICARICA from archive as the person answers it; true when it completed.
-    bool restoreFrom(const QString& archive, const QString& lastMessage = "Ripristino completato.")
+    // RICARICA from archive as the person answers it, expecting the messages that follow the
+    // file dialog in order; true when it completed.
+    bool restoreFrom(const QString& archive, const QStringList& messages = {"Ripristino completato."})
     {
         ScriptedUser user;
         user.expectMessage(kQuestion, QMessageBox::Ok);
         user.expectOpenFile("Ripristina dati da", archive);
-        user.expectMessage(lastMessage, QMessageBox::Ok);
+        for (const QString& text : messages)
+            user.expectMessage(text, QMessageBox::Ok);
         const bool restored = RICARICA();
         EXPECT_TRUE(user.done()) << user.seen().join("\n").toStdString();
         return restored;
+    }
+    bool restoreFrom(const QString& archive, const QString& lastMessage) { return restoreFrom(archive, QStringList{lastMessage}); }
+
+    // FORNITORI holds exactly this supplier.
+    void setSupplier(const char* name)
+    {
+        data::DBOPEN(true, {}, std::string(data::tables::FORNITORI));
+        data::ORDADD(std::string(data::indexes::FORNITORI));
+        auto& area = data::workspace().currentArea();
+        for (area.goTop(); !area.eof();)
+            data::DBDEL();
+        ASSERT_TRUE(data::saveRecord(true, [&](auto& a) { a.putField(data::fields::FORNITORE, bora::Value(std::string(name))); }));
+        data::DBCLOSE();
+    }
+
+    // The files of kSaved as they are now.
+    std::map<std::string, std::string> savedFiles()
+    {
+        std::map<std::string, std::string> files = contents();
+        std::map<std::string, std::string> saved;
+        for (const std::string& name : kSaved)
+            saved[name] = files.count(name) ? files.at(name) : std::string("(none)");
+        return saved;
+    }
+
+    // The CODICE values of CLIENTI's visible records, in physical order and in the index's order
+    // (sorted): both must hold the same codes.
+    std::pair<std::vector<long>, std::vector<long>> customerCodes()
+    {
+        std::pair<std::vector<long>, std::vector<long>> codes;
+        data::DBOPEN(true, {}, std::string(data::tables::CLIENTI));
+        auto& area = data::workspace().currentArea();
+        for (area.goTop(); !area.eof(); area.skip())
+            codes.first.push_back(std::stol(area.fieldValue(data::fields::CODICE).text()));
+        data::ORDADD(std::string(data::indexes::CLIENTI));
+        for (area.goTop(); !area.eof(); area.skip())
+            codes.second.push_back(std::stol(area.fieldValue(data::fields::CODICE).text()));
+        data::DBCLOSE();
+        std::sort(codes.second.begin(), codes.second.end());
+        return codes;
     }
 
     // A ZIP archive written by Python's zipfile: entries (name, file holding the data or "" for
@@ -228,7 +285,6 @@ TEST_F(Backup, UnsafeOrDamagedArchivesAreRefusedAndTheDataFolderStaysAsItWas)
         {{"../CLIENTI.DBF", "CLIENTI.DBF", kFile}},
         {{"..", "CLIENTI.DBF", kFile}},
         {{"CLIENTI.DBF", "CLIENTI.DBF", kLink}},
-        {{"RIPRISTINO", "CLIENTI.DBF", kFile}},
         {{"clienti.dbf", "CLIENTI.DBF", kFile}, {"CLIENTI.DBF", "CLIENTI.DBF", kFile}},
         {{"CLIENTI.DBF", "garbage.bin", kFile}},
         {{"AGENTI.DBF", "AGENTI.DBF", kFile}, {"CLIENTI.DBF", "CLIENTI.DBF", kFile}},  // CLIENTI.DBT missing
@@ -265,6 +321,201 @@ TEST_F(Backup, RestoreWaitsUntilNoOtherWorkstationHasATableOpen)
     EXPECT_EQ(seen, "Spegnere tutti i terminali...");
     (void)other.finish();
     EXPECT_EQ(customers(), (std::vector<std::string>{"BIANCHI", "ROSSI"}));
+}
+
+TEST_F(Backup, SavesWhileAnotherStationAppendsAreWholeAndRestoreWithAgreeingIndexes)
+{
+    data::test::Worker appender({"append", "CLIENTI", "100000", "1"});
+    ASSERT_FALSE(appender.line().isEmpty());  // the other station is appending
+    std::vector<std::string> archives;
+    for (int i = 0; i < 20; ++i) {
+        ScriptedUser user;
+        archives.push_back("copia" + std::to_string(i) + ".zip");
+        EXPECT_TRUE(ZIP(archives.back(), WILDEXP({"*.DB?"})));  // a message would fail the script
+    }
+    appender.kill();
+
+    // Each archive in turn restores into another data folder, as the restore does it: the codes
+    // are 1 to n without a gap (ROSSI, BIANCHI, then the appended ones) and the indexes agree.
+    const stdfs::path folder = stdfs::path(path()) / "ripristinati";
+    stdfs::create_directory(folder);
+    stdfs::current_path(folder);
+    {
+        ScriptedUser silent;
+        ASSERT_TRUE(data::CREATEDB(data::kTables));
+    }
+    std::vector<std::size_t> counts;
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        {
+            ScriptedUser silent;
+            ASSERT_TRUE(UNZIP((stdfs::path(path()) / archive).string()));
+            ASSERT_TRUE(data::CREATEDB(data::kTables, true));
+        }
+        const auto [physical, indexed] = customerCodes();
+        EXPECT_EQ(physical, indexed);
+        for (std::size_t i = 0; i < physical.size(); ++i)
+            ASSERT_EQ(physical[i], static_cast<long>(i + 1));
+        for (const data::IndexSpec& index : data::kIndexes)
+            EXPECT_TRUE(dbf::cdx::indexAgreesWithTable(data::indexFileName(index.name), data::tableFileName(index.table)))
+                << index.name;
+        counts.push_back(physical.size());
+        data::workspace().closeAll();
+    }
+    stdfs::current_path(path());
+    // The saves were taken while the records came: later ones hold more.
+    EXPECT_LT(counts.front(), counts.back());
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+}
+
+TEST_F(Backup, SaveWaitsForAWriterAndLeavesNothingBehindAcrossFileSystems)
+{
+    // A record locked by another station keeps the save waiting behind the busy box.
+    data::test::Worker writer({"hold", "CLIENTI", "record", "RELEASE"});
+    ASSERT_TRUE(writer.ready());
+    std::string seen;
+    data::test::releaseWhenWaitBoxShows(bora::ansi("Il sistema è momentaneamente occupato..."), "RELEASE", seen);
+    // The work folder on another file system than the archive's place (a memory file system).
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    setenv("TMPDIR", "/dev/shm", 1);
+    EXPECT_TRUE(ZIP("copia.zip", WILDEXP({"*.DB?"})));
+    if (saved)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(seen, bora::ansi("Il sistema è momentaneamente occupato..."));
+    (void)writer.finish();
+    for (const auto& entry : stdfs::directory_iterator("."))
+        EXPECT_NE(entry.path().filename().string().front(), '\x7f') << entry.path();
+    for (const auto& entry : stdfs::directory_iterator("/dev/shm"))
+        EXPECT_EQ(entry.path().filename().string().find("\x7fSALVATAGGIO"), std::string::npos) << entry.path();
+    EXPECT_EQ(run("/usr/bin/python3", {"-c", "import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).testzip())", "copia.zip"}),
+              "None\n");
+    EXPECT_TRUE(restoreFrom("copia.zip"));
+    EXPECT_EQ(customers(), (std::vector<std::string>{"BIANCHI", "ROSSI"}));
+}
+
+TEST_F(Backup, RestoreStoppedAnywhereEndsWithTheOldOrTheNewFilesAtTheNextStart)
+{
+    setSupplier("NUOVO");
+    setCustomers({"NUOVO1", "NUOVO2"});
+    ASSERT_TRUE(ZIP("nuovo.zip", kSaved));
+    run("unzip", {"-q", "nuovo.zip", "-d", "nuovo"});
+    std::map<std::string, std::string> fresh;
+    for (const std::string& name : kSaved) {
+        std::ifstream in(stdfs::path("nuovo") / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        fresh[name] = bytes.str();
+    }
+    setSupplier("VECCHIO");
+    setCustomers({"VECCHIO"});
+    // Two entries of each table, then each index file kept and removed: twelve steps. A negative
+    // step stops the undo of a switch that met a folder in the way of FORNITORI.DBT.
+    for (const int step : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, -7}) {
+        SCOPED_TRACE(step);
+        if (step < 0) {
+            stdfs::remove("FORNITORI.DBT");
+            stdfs::create_directory("FORNITORI.DBT");
+        }
+        const auto before = savedFiles();
+        RestoringStation station("nuovo.zip", step);
+        ASSERT_TRUE(station.killed());
+
+        // The next start finishes the switch, or goes on undoing it.
+        ScriptedUser user;
+        user.expectMessage(bora::test::qt(bora::ansi(step < 0 ? data::kRestoreUndone : data::kRestoreFinished)),
+                           QMessageBox::Ok);
+        ASSERT_TRUE(data::resumePendingSwitches());
+        EXPECT_TRUE(user.done()) << user.seen().join("\n").toStdString();
+        EXPECT_EQ(savedFiles(), step < 0 ? before : fresh);
+        EXPECT_FALSE(stdfs::exists(data::kRestoreFolder));
+        if (step < 0) {
+            EXPECT_EQ(customers(), std::vector<std::string>{"VECCHIO"});
+            continue;
+        }
+        ASSERT_TRUE(data::CREATEDB(data::kTables));
+        EXPECT_EQ(customers(), (std::vector<std::string>{"NUOVO1", "NUOVO2"}));
+        // Back to the old files for the next round.
+        setSupplier("VECCHIO");
+        setCustomers({"VECCHIO"});
+    }
+}
+
+TEST_F(Backup, FolderInTheWayIsToldAndTheRestoreUndone)
+{
+    run("zip", {"-9", "-q", "copia.zip", "CLIENTI.DBF", "CLIENTI.DBT", "FORNITORI.DBF", "FORNITORI.DBT"});
+    setCustomers({"VERDI"});
+    stdfs::remove("FORNITORI.DBT");
+    stdfs::create_directory("FORNITORI.DBT");
+    const auto before = contents();
+    EXPECT_FALSE(restoreFrom("copia.zip", {"Impossibile copiare il file FORNITORI.DBT in RIPRISTINO/FORNITORI.DBT.PRECEDENTE.",
+                                           kExtractionFailed}));
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(stdfs::exists(data::kRestoreFolder));
+    EXPECT_EQ(customers(), std::vector<std::string>{"VERDI"});
+}
+
+TEST_F(Backup, HostileArchivesAreToldAndTheDataFolderStaysAsItWas)
+{
+    constexpr int kFile = 0100644;
+    struct Case {
+        std::string entry;
+        std::string message;
+    };
+    const std::string notData = " dell'archivio non è un file di dati.";
+    const Case ownNames[] = {
+        {"SCAMBIO.TXT", "Il file SCAMBIO.TXT" + notData}, {"scambio.lck", "Il file SCAMBIO.LCK" + notData},
+        {"TEMPDBF_.DBF", "Il file TEMPDBF_.DBF" + notData}, {"CLIENTI.NTX", "Il file CLIENTI.NTX" + notData},
+        {"RIPRISTINO", "Il file RIPRISTINO" + notData},     {"BORA.INI", "Il file BORA.INI" + notData},
+        {"\x7f" "2026.DBF", "Il file \x7f" "2026.DBF" + notData},
+    };
+    setCustomers({"VERDI"});
+    const auto before = contents();
+    for (const Case& c : ownNames) {
+        SCOPED_TRACE(c.entry);
+        pythonArchive("own.zip", {{"CLIENTI.DBF", "CLIENTI.DBF", kFile}, {c.entry, "", kFile}});
+        EXPECT_FALSE(restoreFrom("own.zip", bora::test::qt(bora::ansi(c.message))));
+        stdfs::remove("own.zip");
+        EXPECT_EQ(contents(), before);
+    }
+
+    // An entry that declares a terabyte: refused before anything is written.
+    run("/usr/bin/python3", {"-c",
+        "import sys, struct, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "i = zipfile.ZipInfo('CLIENTI.DBT'); i.compress_type = zipfile.ZIP_DEFLATED\n"
+        "f = z.open(i, 'w', force_zip64=True); f.write(b'x'); f.close()\n"
+        "c = z.filelist[0].compress_size\n"
+        "z.filelist[0].file_size = 2**40\n"
+        "z.close()\n"
+        "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+        "o = 30 + len('CLIENTI.DBT')\n"
+        "assert struct.unpack('<HH', d[o:o + 4]) == (1, 16)\n"
+        "struct.pack_into('<H', d, 4, 45)\n"
+        "struct.pack_into('<II', d, 18, 0xFFFFFFFF, 0xFFFFFFFF)\n"
+        "struct.pack_into('<QQ', d, o + 4, 2**40, c)\n"
+        "open(sys.argv[1], 'wb').write(d)\n", "bomb.zip"});
+    EXPECT_FALSE(restoreFrom("bomb.zip", "Spazio su disco insufficiente."));
+    stdfs::remove("bomb.zip");
+    EXPECT_EQ(contents(), before);
+
+    // An entry that inflates beyond what it declares: no more than declared is written.
+    run("/usr/bin/python3", {"-c",
+        "import sys, struct, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('CLIENTI.DBT', bytes(1 << 22))\n"
+        "z.close()\n"
+        "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+        "struct.pack_into('<I', d, 22, 1000)\n"
+        "c = d.find(b'PK\\x01\\x02')\n"
+        "struct.pack_into('<I', d, c + 24, 1000)\n"
+        "open(sys.argv[1], 'wb').write(d)\n", "longer.zip"});
+    EXPECT_FALSE(restoreFrom("longer.zip", kExtractionFailed));
+    stdfs::remove("longer.zip");
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(stdfs::exists(data::kRestoreFolder));
 }
 
 } // namespace
