@@ -2,7 +2,8 @@
 // Timed run, by hand: the "Scadenze:" search of the invoice list (the overdue invoices: unpaid,
 // due date today or earlier, SCADENZA computed from each invoice's payment terms) over 100,000
 // invoices, against one plain scan of FATTCLI reading the fields the search reads: the ratio
-// search / scan (target at most 1.5). Payment terms cycle through "Rimessa diretta" and
+// search / scan (target at most 1.5); and the condition alone tested on every invoice without
+// building the view, which tells the due dates' share from the view index's. Payment terms cycle through "Rimessa diretta" and
 // "30/60/90 giorni data fattura FM"; every third invoice is paid.
 // Run from any folder: it works in a temporary folder.
 #include "sample_documents.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
     auto& list = data::workspace().currentArea();
     // The search's text as the dialog writes it (upper-cased).
     const std::string condition = "!FIELD -> PAGATO .AND. DATE() >= SCADENZA()";
-    std::vector<double> scans, searches;
+    std::vector<double> scans, searches, tests;
     std::uint64_t found = 0;
     double checksum = 0;
     for (int i = 0; i < 5; ++i) {
@@ -100,13 +101,27 @@ int main(int argc, char** argv)
             data::DBCLOSE("SCAN");
             data::workspace().select(list.number());
         }));
+        tests.push_back(millisecondsOf([&] {
+            // The condition alone, tested on every invoice in one pass, with no view built.
+            data::DBOPEN(true, "", table, "TEST", true, false);
+            auto& scan = data::workspace().currentArea();
+            const data::ViewCondition overdue = data::viewCondition(condition);
+            std::uint64_t count = 0;
+            for (scan.goTop(); !scan.eof(); scan.skip(1))
+                count += overdue();
+            checksum += static_cast<double>(count);
+            data::DBCLOSE("TEST");
+            data::workspace().select(list.number());
+        }));
         searches.push_back(millisecondsOf([&] {
             data::DBSETVIEW(nullptr, condition, {}, true);
             found = list.countVisible();
         }));
         data::DBCLEARVIEW();
     }
-    const double scan = median(scans), search = median(searches);
+    const double scan = median(scans), search = median(searches), test = median(tests);
+    std::printf("the condition alone tested on every invoice (no view built): median %.1f ms; ratio test/scan %.2f\n",
+                test, test / scan);
     std::printf("\"Scadenze:\" search over %ld invoices (%llu overdue): median %.1f ms; plain scan of FATTCLI: median "
                 "%.1f ms; ratio search/scan %.2f (target 1.5)\n(checksum %.0f)\n",
                 kInvoices, static_cast<unsigned long long>(found), search, scan, search / scan, checksum);
