@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Timed run, by hand: the "Scadenze:" search of the invoice list (the overdue invoices: unpaid,
 // due date today or earlier, SCADENZA computed from each invoice's payment terms) over 100,000
-// invoices, against one plain scan of FATTCLI reading the fields the search reads: the ratio
+// invoices, as the list runs it (the view set, its keys counted for the title), against one plain scan of FATTCLI reading the fields the search reads: the ratio
 // search / scan (target at most 1.5); and the condition alone tested on every invoice without
 // building the view, which tells the due dates' share from the view index's. Payment terms cycle through "Rimessa diretta" and
 // "30/60/90 giorni data fattura FM"; every third invoice is paid.
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         }));
         searches.push_back(millisecondsOf([&] {
             data::DBSETVIEW(nullptr, condition, {}, true);
-            found = list.countVisible();
+            found = data::orderSet(list).keyCount();  // the list's title counts the view's keys
         }));
         data::DBCLEARVIEW();
     }
