@@ -2,7 +2,7 @@
 // A document of 300 rows printed to a PDF file through the document print, against drawing the
 // same texts at the same places with a bare QPdfWriter. A plain program run by hand:
 //   document_print_bench document FILE   the document print (wrapping, justification, pages)
-//   document_print_bench bare FILE       the texts of each page drawn with QPainter on QPdfWriter
+//   document_print_bench bare FILE       the same texts drawn with QPainter on QPdfWriter
 // and compared from outside as whole processes (QT_QPA_PLATFORM=offscreen), the two in turn, e.g. with
 // /usr/bin/time -f %U+%S on each; valgrind --tool=callgrind counts the instructions of each run.
 #include "app/documents/document_print.h"
@@ -49,30 +49,65 @@ void document(const QString& file)
     app::printDocument({"Stampa fattura cliente", "FATTURA N. ", "TOTALE FATTURA"}, header, rows(), false);
 }
 
-// The same words on the same grid, two lines per row (the description wraps once), 41 rows a page.
+// The same words on the same grid in the same two fonts: the first page's address block, on every
+// page the bold title and column titles with their rule, two lines per row (the description wraps
+// once) with seven figures, 41 rows on the first page and 53 on the others, and the totals.
 void bare(const QString& file)
 {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     QPainter painter(&writer);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(9);
-    painter.setFont(font);
+    QFont regular(QStringLiteral("Arial"));
+    regular.setPointSize(9);
+    QFont bold = regular;
+    bold.setBold(true);
     const double unit = writer.width() / 80.0;
     const double line = writer.height() / 66.0;
+    const auto say = [&](const QFont& font, double column, double row, const QString& text) {
+        painter.setFont(font);
+        painter.drawText(QPointF(column * unit, row * line), text);
+    };
+    const auto heading = [&](double row, int page) {
+        say(bold, 5, row, QStringLiteral("FATTURA N. "));
+        say(regular, 13, row, QStringLiteral("12 DEL 10/01/2026"));
+        say(bold, 43, row, QStringLiteral("PAG N. "));
+        say(regular, 49, row, QString::number(page));
+        say(bold, 5, row + 2, QStringLiteral("PRODOTTO"));
+        const char* const titles[] = {"UM", "QTA'", "LISTINO", "SC%", "PREZZO", "IVA%", "IMPORTO"};
+        const double columns[] = {33, 36, 40, 49, 56, 63, 69};
+        for (int i = 0; i < 7; ++i)
+            say(bold, columns[i], row + 2, QString::fromLatin1(titles[i]));
+        painter.drawLine(QPointF(5 * unit, (row + 3) * line), QPointF(75 * unit, (row + 3) * line));
+    };
+    painter.drawRect(QRectF(QPointF(43 * unit, 4 * line), QPointF(73 * unit, 12 * line)));
+    const char* const address[] = {"Spett.le", "Rossi Mario", "Via Roma 1", "43100 Parma PR"};
+    for (int i = 0; i < 4; ++i)
+        say(regular, 45, 5 + i, QString::fromLatin1(address[i]));
+    heading(13, 1);
+    say(bold, 5, 14, QStringLiteral("PAGAMENTO: "));
+    say(regular, 16, 14, QStringLiteral("Rimessa diretta"));
     int row = 17;
+    int page = 1;
     for (const app::PrintedRow& r : rows()) {
         if (row >= 58) {
             writer.newPage();
+            heading(3, ++page);
             row = 6;
         }
-        painter.drawText(QPointF(5 * unit, row * line), QString::fromStdString(r.description.substr(0, 27)));
+        say(regular, 5, row, QString::fromStdString(r.description.substr(0, 27)));
         for (double column : {33.0, 39.0, 47.0, 51.0, 61.0, 65.0, 75.0})
-            painter.drawText(QPointF(column * unit, row * line), QStringLiteral("1.234,56"));
-        painter.drawText(QPointF(5 * unit, (row + 1) * line), QString::fromStdString(r.description.substr(27)));
+            say(regular, column, row, QStringLiteral("1.234,56"));
+        say(regular, 5, row + 1, QString::fromStdString(r.description.substr(27)));
         row += 2;
     }
+    painter.drawLine(QPointF(5 * unit, row * line), QPointF(75 * unit, row * line));
+    say(regular, 5, row + 1.5, QStringLiteral("TOTALE IMPONIBILE"));
+    say(regular, 67, row + 1.5, QStringLiteral("123.456,78"));
+    say(regular, 5, row + 2.5, QStringLiteral("IVA"));
+    say(regular, 67, row + 2.5, QStringLiteral("27.160,49"));
+    say(bold, 5, row + 4.5, QStringLiteral("TOTALE FATTURA"));
+    say(bold, 65, row + 4.5, QString::fromUtf8("€ 150.617,27"));
     painter.end();
 }
 

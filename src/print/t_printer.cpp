@@ -80,6 +80,7 @@ void TPrinter::beginJob(bool preview)
     }
     m_progress = std::make_unique<ProgressWindow>(kit::toQt(cDocument), [this] { lCancel = true; });
     m_progress->setPage(nPage);
+    m_sinceEvents.start();
     if (dbf::workspace::WorkArea* area = data::workspace().current())
         m_nRec = area->recno();
 }
@@ -183,7 +184,7 @@ void TPrinter::StartPage()
     if (m_progress)
         m_progress->setPage(nPage);
     // The progress window stays live (its Cancel included) without paying an event round for
-    // every page of a long report.
+    // every page of a long report, nor for the first page of a job that is over at once.
     if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 40) {
         QApplication::processEvents();
         m_sinceEvents.start();

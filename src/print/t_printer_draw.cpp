@@ -2,6 +2,7 @@
 // The drawing and measuring methods of the print job.
 #include "print/print_state.h"
 #include "print/t_printer.h"
+#include "print/text_widths.h"
 
 #include "core/date.h"
 #include "kit/text/text_codec.h"
@@ -126,7 +127,7 @@ double TPrinter::textWidth(const QString& text, const QFont& font) const
 {
     if (!m_printer)
         return 0.0;
-    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(text);
+    return textAdvance(font, text, m_printer.get());
 }
 
 double TPrinter::GetTextWidth(const std::string& text, const QFont& font) const
@@ -154,27 +155,19 @@ void TPrinter::setTextAlign(TextAlign align, bool updatePen)
 void TPrinter::drawText(double x, double top, const QString& text, const QFont& font, int clrText, int bkMode,
                         const QRectF* clip)
 {
-    const QFontMetricsF metrics(font, m_printer.get());
+    const QFontMetricsF& metrics = fontMetrics(font, m_printer.get());
     const int blanks = static_cast<int>(text.count(u' '));
     const double extra = blanks > 0 ? m_justify : 0.0;
     const double baseline = top + metrics.ascent();
-    std::vector<std::pair<QPointF, QString>> pieces;
-    if (extra == 0.0) {
-        pieces.emplace_back(QPointF(x, baseline), text);
-    } else {
-        // Word by word, every blank widened by its share of the extra space.
-        const double share = extra / blanks;
-        const double blank = textWidth(QStringLiteral(" "), font);
-        double at = x;
-        for (const QString& word : text.split(u' ')) {
-            if (!word.isEmpty())
-                pieces.emplace_back(QPointF(at, baseline), word);
-            at += textWidth(word, font) + blank + share;
-        }
-    }
-    if (clip) {
-        for (auto& [at, piece] : pieces)
-            std::tie(at.rx(), piece) = insideBand(at.x(), piece, clip->left(), clip->right(), metrics);
+    // Justified: every blank widened by its share of the extra space, the line drawn whole.
+    QFont spaced = font;
+    if (extra != 0.0)
+        spaced.setWordSpacing(extra / blanks);
+    QPointF at(x, baseline);
+    QString shown = text;
+    if (clip && !(x >= clip->left() && x + textWidth(text, font) + extra <= clip->right())) {
+        const QFontMetricsF spacedMetrics(spaced, m_printer.get());
+        std::tie(at.rx(), shown) = insideBand(x, text, clip->left(), clip->right(), spacedMetrics);
     }
     const std::optional<QRectF> clipRect = clip ? std::optional<QRectF>(*clip) : std::nullopt;
     const std::optional<QRectF> background =
@@ -182,15 +175,14 @@ void TPrinter::drawText(double x, double top, const QString& text, const QFont& 
                           : std::nullopt;
     const QColor colour = colorOf(clrText);
     const QColor backColour = colorOf(m_bkColor);
-    paint([pieces = std::move(pieces), clipRect, background, font, colour, backColour](QPainter& painter) {
+    paint([at, shown, clipRect, background, spaced, colour, backColour](QPainter& painter) {
         if (clipRect)
             painter.setClipRect(*clipRect);
         if (background)
             painter.fillRect(*background, backColour);
-        painter.setFont(font);
+        painter.setFont(spaced);
         painter.setPen(colour);
-        for (const auto& [at, piece] : pieces)
-            painter.drawText(at, piece);
+        painter.drawText(at, shown);
     });
 }
 
@@ -235,8 +227,8 @@ void TPrinter::Say(std::optional<double> row, std::optional<double> col, const s
     const std::optional<QColor> background =
         bkMode == kOpaque ? std::optional<QColor>(colorOf(m_bkColor)) : std::nullopt;
     paint([top, x, width, how, qtext, font, colour, background](QPainter& painter) {
-        const QFontMetricsF metrics(font);
-        const double textW = metrics.horizontalAdvance(qtext);
+        const QFontMetricsF& metrics = fontMetrics(font);
+        const double textW = textAdvance(font, qtext);
         const double left = leftEdge(x, width, how, textW);
         double shownLeft = left;
         QString shown = qtext;
@@ -262,7 +254,7 @@ void TPrinter::sayJustified(double top, double x, std::optional<double> width, T
         drawText(left, top, qtext, font, clrText, bkMode, nullptr);
         return;
     }
-    const QRectF clip = bandClip(x, top, *width, QFontMetricsF(font, m_printer.get()).height());
+    const QRectF clip = bandClip(x, top, *width, fontMetrics(font, m_printer.get()).height());
     drawText(left, top, qtext, font, clrText, bkMode, &clip);
 }
 

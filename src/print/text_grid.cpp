@@ -102,16 +102,22 @@ std::string PLEFT(const std::string& text, double width, const TPrinter& job, co
     std::string piece(bora::trimRight(text));
     if (const auto crlf = piece.find("\r\n"); crlf != std::string::npos)
         piece.resize(crlf + 2);
-    const auto fits = [&](const std::string& s) { return job.GetTextWidth(s, font) <= maxWidth; };
-    if (fits(piece))
-        return piece;
-    const std::string whole = piece;
-    while (!piece.empty() && !fits(piece))
-        piece.resize(piece.size() >= 10 ? piece.size() - 10 : 0);
-    while (piece.size() < whole.size() && fits(piece))
-        piece += whole[piece.size()];
-    piece.pop_back();
-    return piece;
+    const auto fits = [&](size_t length) { return job.GetTextWidth(piece.substr(0, length), font) <= maxWidth; };
+    // The longest beginning that fits (the whole text, or what cutting ten characters at a time
+    // and adding them back one by one finds): first estimated from the characters' own widths,
+    // then settled by measuring beginnings whole, since pairs of letters may sit closer than
+    // their widths add up to. A longer beginning is never narrower.
+    size_t length = 0;
+    for (double sum = 0.0; length < piece.size(); ++length) {
+        sum += job.GetTextWidth(piece.substr(length, 1), font);
+        if (sum > maxWidth)
+            break;
+    }
+    while (length > 0 && !fits(length))
+        --length;
+    while (length < piece.size() && fits(length + 1))
+        ++length;
+    return piece.substr(0, length);
 }
 
 std::vector<std::string> AMEMOLINE(const std::string& text, std::optional<double> width, const TPrinter& job,

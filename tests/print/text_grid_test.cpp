@@ -4,6 +4,7 @@
 #include "print/text_grid.h"
 
 #include "core/ansi.h"
+#include "core/blanks.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -204,6 +205,49 @@ TEST_F(Amemoline, WrapsAtBlanksBreaksAndCutsLongWords)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AMEMOLINE(c.text, 10, *job, mono), c.lines);
     }
+    finish(*job);
+}
+
+// PLEFT as the rule gives it: ten characters cut at a time until the text fits, then added back
+// one by one while it still fits, the last one taken off again.
+std::string pleftByTheRule(const std::string& text, double columns, const print::TPrinter& job, const QFont& font)
+{
+    const double maxWidth = columns * job.nHorzRes() / 80.0;
+    std::string piece(bora::trimRight(text));
+    if (const auto crlf = piece.find("\r\n"); crlf != std::string::npos)
+        piece.resize(crlf + 2);
+    const auto fits = [&](const std::string& s) { return job.GetTextWidth(s, font) <= maxWidth; };
+    if (fits(piece))
+        return piece;
+    const std::string whole = piece;
+    while (!piece.empty() && !fits(piece))
+        piece.resize(piece.size() >= 10 ? piece.size() - 10 : 0);
+    while (piece.size() < whole.size() && fits(piece))
+        piece += whole[piece.size()];
+    piece.pop_back();
+    return piece;
+}
+
+// PLEFT finds the longest fitting beginning from the characters' widths and measures only near
+// it: the same beginning as the rule, also where kerned pairs (AV, To, Ty) sit closer than their
+// widths add up to, with wide and narrow letters, blanks and line breaks.
+TEST_F(Amemoline, PleftFindsTheBeginningTheRuleFinds)
+{
+    auto job = startJob();
+    const QFont regular = job->makeFont(QStringLiteral("Arial"), -9);
+    const QFont bold = job->makeFont(QStringLiteral("Arial"), -9, true);
+    const std::string texts[] = {
+        "Vite autofilettante testa svasata zincata bianca per legno duro confezione da 10",
+        "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV To Ty Te Yo Wa LT AY",
+        "WWWWWWWWWWWWWWWWWWWWiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiMMMMMMMMMM",
+        "Prima riga\r\nseconda riga molto lunga che non entra",
+        "   ",
+    };
+    for (const QFont* font : {&regular, &bold})
+        for (const std::string& text : texts)
+            for (double columns : {0.5, 1.0, 3.0, 7.0, 13.0, 27.0, 40.0, 80.0})
+                EXPECT_EQ(print::PLEFT(text, columns, *job, *font), pleftByTheRule(text, columns, *job, *font))
+                    << text << " in " << columns << " columns";
     finish(*job);
 }
 

@@ -36,6 +36,9 @@ QStringList installedPrinterNames()
 
 QString defaultPrinterName()
 {
+    // The PDF file printer is always there; any other is asked for among the installed ones.
+    if (chosenPrinter() == kPdfPrinterName)
+        return chosenPrinter();
     if (!chosenPrinter().isEmpty() && installedPrinterNames().contains(chosenPrinter()))
         return chosenPrinter();
     const QString systemDefault = QPrinterInfo::defaultPrinterName();
