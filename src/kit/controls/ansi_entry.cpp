@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <algorithm>
 
 namespace bora::kit {
 namespace {
@@ -97,36 +96,6 @@ int fitEntryToAnsi(QWidget& widget)
     if (QTextDocument* document = documentOf(widget))
         return fitDocument(*document);
     return 0;
-}
-
-int entryCaret(QWidget& widget)
-{
-    if (QLineEdit* edit = lineEditOf(widget))
-        return edit->cursorPosition();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
-        return memo->textCursor().position();
-    if (auto* rich = qobject_cast<QTextEdit*>(&widget))
-        return rich->textCursor().position();
-    return -1;
-}
-
-void setEntryCaret(QWidget& widget, int position)
-{
-    if (position < 0)
-        return;
-    if (QLineEdit* edit = lineEditOf(widget)) {
-        edit->setCursorPosition(position);
-        return;
-    }
-    QTextDocument* document = documentOf(widget);
-    if (!document)
-        return;
-    QTextCursor cursor(document);
-    cursor.setPosition(std::min(position, document->characterCount() - 1));
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
-        memo->setTextCursor(cursor);
-    else if (auto* rich = qobject_cast<QTextEdit*>(&widget))
-        rich->setTextCursor(cursor);
 }
 
 } // namespace bora::kit

@@ -16,9 +16,4 @@ inline constexpr char kCharactersRemovedMessage[] =
 // around the change. Returns the number of characters removed (0 for other widgets).
 int fitEntryToAnsi(QWidget& widget);
 
-// The caret of an entry field (-1 for other widgets), and putting it back: a message shown while
-// the user types takes the focus, and the field shown again on leaving puts the caret at its start.
-int entryCaret(QWidget& widget);
-void setEntryCaret(QWidget& widget, int position);
-
 } // namespace bora::kit

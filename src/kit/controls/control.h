@@ -140,6 +140,7 @@ private:
     std::optional<Binding> m_binding;
     bool m_readOnly = false;
     bool m_refreshing = false;
+    bool m_telling = false;  // the message about removed characters is on screen
     bool m_editing = false;  // a numeric field shows its plain editing text while focused
     QPalette m_savedPalette;
     bool m_savedAutoFill = false;

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <utility>
@@ -177,18 +176,17 @@ void Control::storeShown(bool complete)
 }
 
 // Whatever way text came in (typed, pasted, dropped, set through the accessibility interface),
-// what the code page lacks is cut off before it is stored, and the user is told once.
+// what the code page lacks is cut off before it is stored, and the user is told. The message takes
+// the focus while it is shown: the field is not being left, so its entry is not completed then.
 void Control::fitShownText()
 {
     const bool wasRefreshing = std::exchange(m_refreshing, true);
     const int removed = fitEntryToAnsi(*m_widget);
     m_refreshing = wasRefreshing;
     if (removed > 0) {
-        QPointer<QWidget> widget = m_widget;
-        const int caret = entryCaret(*widget);
+        const bool wasTelling = std::exchange(m_telling, true);
         data::user().message(kCharactersRemovedMessage);
-        if (widget)
-            setEntryCaret(*widget, caret);
+        m_telling = wasTelling;
     }
 }
 
@@ -430,6 +428,8 @@ bool Control::filterEvent(QEvent& e)
         }
         return false;
     case QEvent::FocusOut:
+        if (m_telling)
+            return false;
         if (m_widget)
             m_widget->window()->setProperty("boraLastLeftControl", QVariant::fromValue<QObject*>(this));
         if (m_binding || onLostFocus)

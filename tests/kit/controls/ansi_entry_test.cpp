@@ -65,6 +65,8 @@ TEST(AnsiEntry, PasteIntoAFieldDropsWhatTheCodePageLacksWithOneMessage)
 {
     EntryWindow w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    int lostFocus = 0;
+    w.nameControl.onLostFocus = [&](Control&) { ++lostFocus; };
     ScriptedUser user;
     user.expectMessage(kRemoved, QMessageBox::Ok, "Attenzione");
     w.name->setFocus();
@@ -73,8 +75,13 @@ TEST(AnsiEntry, PasteIntoAFieldDropsWhatTheCodePageLacksWithOneMessage)
     EXPECT_TRUE(user.done());
     EXPECT_EQ(w.name->text(), QString::fromUtf8("Bar “Sole” –   -1"));
     EXPECT_EQ(w.name->cursorPosition(), w.name->text().size()) << "the caret stays after the paste";
+    EXPECT_EQ(lostFocus, 0) << "the message does not complete the entry";
+    w.window.activateWindow();  // back from the message, as the window system does
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_TRUE(w.name->hasFocus());
     QTest::keyClicks(w.name, "0");
     w.other->setFocus();
+    EXPECT_EQ(lostFocus, 1);
     EXPECT_EQ(w.nameValue, bora::ansi("Bar “Sole” –   -10") + std::string(17, ' '));
     EXPECT_EQ(user.seen().size(), 1) << "one message for the paste";
 }
