@@ -156,6 +156,11 @@ TEST_F(InvoiceWindows, NormalInvoiceTransferAgentAndPaidColumn)
         press(transfer, 201);
     });
     user.expectDialog("FATTCLID2", "Aggiungi", [](QDialog& d) {
+        pickEntry(d, 102, "--- SERVIZI ---");
+        typeInto(d, 101, "2");
+        press(d, 201);
+        EXPECT_TRUE(d.isVisible()) << "a section line is not a product";
+        backTo(d);
         pickEntry(d, 102, "MONTAGGIO");
         typeInto(d, 101, "0");
         press(d, 201);
@@ -166,6 +171,7 @@ TEST_F(InvoiceWindows, NormalInvoiceTransferAgentAndPaidColumn)
         EXPECT_EQ(shown(d, 108), "VERDI");
         press(d, 201);
     });
+    user.expectMessage("Campo non valido.", ok);
     user.expectMessage("Campo non valido.", ok);
     user.expectDropDown("AGENTI", "VERDI");
     user.expectDialog("FATTCLI2", "Modifica", [today](QDialog& d) {
