@@ -326,5 +326,46 @@ TEST_F(InvoiceWindows, CreditNoteBringsGoodsBack)
     EXPECT_EQ(stock().at("VITE"), "30") << "no stock check, the goods come back";
 }
 
+// "&Stampa" of the rows window prints the invoice and the credit note with their own titles and
+// total labels.
+TEST_F(InvoiceWindows, DocumentPrintsCarryTheirTitles)
+{
+    put(tables::FATTCLI, {{{"NUMERO", bora::Value(7.0)}, {"DATA", day(3, 12, 2026)}, {"CLIENTE", bora::Value("ROSSI")},
+                           {"ALIQIVA", bora::Value(22.0)}}});
+    put(tables::FATTCLID, {{{"FATTURA", bora::Value(code(1))}, {"QUANTITA", bora::Value(2.0)},
+                            {"PRODOTTO", bora::Value("VITE")}, {"DESCRIZ", bora::Value("Vite M3")},
+                            {"PREZZO", bora::Value(10.0)}}});
+    put(tables::NOTECLI, {{{"NUMERO", bora::Value(3.0)}, {"DATA", day(4, 12, 2026)}, {"CLIENTE", bora::Value("ROSSI")},
+                           {"ALIQIVA", bora::Value(22.0)}}});
+    put(tables::NOTECLID, {{{"NOTA", bora::Value(code(1))}, {"QUANTITA", bora::Value(1.0)},
+                            {"PRODOTTO", bora::Value("VITE")}, {"DESCRIZ", bora::Value("Vite M3")},
+                            {"PREZZO", bora::Value(5.0)}}});
+    const QString invoicePdf = m_dir.filePath("fattura"), notePdf = m_dir.filePath("nota");
+    const auto printRows = [](QDialog& list) {
+        press(list, 207);
+        press(list, 201);
+    };
+    const auto print = [](QDialog& rows) {
+        press(rows, 205);
+        press(rows, 201);
+    };
+    ScriptedUser user;
+    user.expectDialog("FATTCLI", printRows);
+    user.expectDialog("FATTCLID", print);
+    expectPreviewSavedAsPdf(user, invoicePdf);
+    user.expectDialog("NOTECLI", printRows);
+    user.expectDialog("NOTECLID", print);
+    expectPreviewSavedAsPdf(user, notePdf);
+    FATTCLI();
+    credit_notes::NOTECLI();
+    EXPECT_TRUE(user.done());
+    const QString invoice = readPdfPageLines(invoicePdf + ".pdf").join('\n');
+    EXPECT_TRUE(invoice.contains("FATTURA N. 7 DEL 03/12/2026")) << invoice.toStdString();
+    EXPECT_TRUE(invoice.contains("TOTALE FATTURA")) << invoice.toStdString();
+    const QString note = readPdfPageLines(notePdf + ".pdf").join('\n');
+    EXPECT_TRUE(note.contains("NOTA DI CREDITO N. 3 DEL 04/12/2026")) << note.toStdString();
+    EXPECT_TRUE(note.contains("TOTALE NOTA DI CREDITO")) << note.toStdString();
+}
+
 } // namespace
 } // namespace bora::sales::invoices
