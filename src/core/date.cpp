@@ -88,10 +88,18 @@ Date Date::fromJulianDay(std::int32_t jdn)
 
 Date Date::today()
 {
+    // Conditions call DATE() once per record; the local calendar is consulted again only when the
+    // clock has moved on to another second.
+    thread_local std::time_t second = -1;
+    thread_local Date day;
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return *fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    if (now != second) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        day = *fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        second = now;
+    }
+    return day;
 }
 
 std::optional<Date> Date::fromText(std::string_view text)
