@@ -20,6 +20,7 @@
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
+#include "purchases/invoices/supplier_invoices.h"
 #include "sales/credit_notes/credit_notes.h"
 #include "sales/delivery_notes/delivery_notes.h"
 #include "sales/invoices/invoices.h"
@@ -77,6 +78,7 @@ void registerActions()
     bora::sales::delivery_notes::registerDeliveryNotesAction();
     bora::sales::invoices::registerInvoicesAction();
     bora::sales::credit_notes::registerCreditNotesAction();
+    bora::purchases::invoices::registerSupplierInvoicesAction();
     bora::journal::registerJournalEntriesAction();
     bora::journal::registerJournalPrintAction();
 }

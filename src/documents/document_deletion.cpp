@@ -115,6 +115,8 @@ bool deleteRow(const DocumentKind& kind, const DocumentRef& document)
     const std::uint32_t recno = row->recno();
     DeletedRow gone;
     std::string counterpart;
+    // The header's lock first, as a row save takes it: the two never wait for each other.
+    const HeaderRecordLock headerLock(document, rowsLockHeader(kind));
     {
         Unlocked unlock(*row);
         data::DBLOCK(false);

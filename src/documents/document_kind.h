@@ -3,9 +3,12 @@
 // counterpart, its numbering, which rows move stock, the order rows it takes over, its messages.
 #pragma once
 
+#include "core/value.h"
 #include "data/schema/schema_names.h"
 
+#include <functional>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,11 @@ struct Counterpart {
     // The row's price and discount for the counterpart's code and a product (PREZLISC, SCONLISC).
     double (*price)(std::string_view code, std::string_view product) = nullptr;
     double (*discount)(std::string_view code, std::string_view product) = nullptr;
+    // The row's description, unit and VAT rate for the counterpart's code and a product (DESCLISF,
+    // UNITLISF, IVALISF); null: the product file's (DESCMAGA, UNITMAGA, IVAMAGA).
+    std::string (*description)(std::string_view code, std::string_view product) = nullptr;
+    std::string (*unit)(std::string_view code, std::string_view product) = nullptr;
+    double (*rate)(std::string_view code, std::string_view product) = nullptr;
     // Whether a stock movement passes the counterpart's code to AGGMAG, so that a product bought
     // for the first time takes the supplier's terms.
     bool codeToStock = false;
@@ -72,6 +80,23 @@ struct OrderLink {
     std::string_view flag;
 };
 
+// What an edit of a header does beyond writing its fields, decided under the header's locks from
+// the values stored then (never from those the editor opened with): a refusal (its message, UTF-8;
+// nothing is written), or a step run after the write is committed, the locks still held (the
+// stock that follows a header flag).
+struct HeaderEdit {
+    std::string refusal;
+    std::function<void()> afterWrite;
+};
+
+// The header fields an edit writes: PAGAMENTO, the kind's own, NUMERO when typed.
+using HeaderFields = std::span<const std::pair<std::string_view, bora::Value>>;
+
+// Decides a header edit for the stored header (current record of header, locked and read afresh),
+// the counterpart and fields about to be written.
+using HeaderEditRule = HeaderEdit (*)(dbf::workspace::WorkArea& header, std::string_view counterpart,
+                                      HeaderFields fields);
+
 // Every kind is one constant of this type; the shared operations (numbering, header save,
 // totals, row save, deletion, transfer) read it and do nothing particular to a kind themselves.
 struct DocumentKind {
@@ -100,7 +125,17 @@ struct DocumentKind {
     // Which rows move stock, which way, and whether they are checked; null: no row moves stock.
     StockRule stock = nullptr;
     OrderLink orderLink{};
+    // Set when what the rows move depends on header values an edit may change (the accompanying
+    // flag): the edit's effect, and every row save and delete of the document holds the header's
+    // record lock, so that an edit and a row change never cross.
+    HeaderEditRule headerEdit = nullptr;
 };
+
+// Whether a row change must hold its header's record lock (see DocumentKind::headerEdit).
+constexpr bool rowsLockHeader(const DocumentKind& kind)
+{
+    return kind.headerEdit != nullptr;
+}
 
 // Whether saving or deleting rows can change anything outside the row table (stock, an order
 // row's flag): such rows are never recalled once deleted and go through the kind's steps.

@@ -26,4 +26,18 @@ struct DocumentRef {
 // The header's work area. REQUIRES: the alias is open (else bora::Error).
 [[nodiscard]] dbf::workspace::WorkArea& headerArea(const DocumentRef& document);
 
+// Holds the record lock of the document's header (waiting like DBLOCK) for its lifetime, when
+// needed is true; the current work area stays the same. A header edit holds the header table's
+// file lock, so a row change under this lock never crosses an edit of its document.
+class HeaderRecordLock {
+public:
+    HeaderRecordLock(const DocumentRef& document, bool needed);
+    ~HeaderRecordLock();
+    HeaderRecordLock(const HeaderRecordLock&) = delete;
+    HeaderRecordLock& operator=(const HeaderRecordLock&) = delete;
+
+private:
+    dbf::workspace::WorkArea* m_header = nullptr;
+};
+
 } // namespace bora::documents

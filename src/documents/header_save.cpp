@@ -77,6 +77,7 @@ SaveOutcome writeLocked(const DocumentKind& kind, bool isNew, const HeaderEntry&
         return SaveOutcome::OutOfSequence;
     }
     bool appended = false;
+    HeaderEdit effect;
     try {
         if (isNew) {
             data::DBAPP();
@@ -95,6 +96,14 @@ SaveOutcome writeLocked(const DocumentKind& kind, bool isNew, const HeaderEntry&
                 data::user().message(bora::ansi(kDocumentGone));
                 return SaveOutcome::Gone;
             }
+            if (kind.headerEdit) {
+                effect = kind.headerEdit(header, entry.counterpart, entry.fields);
+                if (!effect.refusal.empty()) {
+                    header.unlockAll();
+                    data::user().message(bora::ansi(effect.refusal));
+                    return SaveOutcome::Refused;
+                }
+            }
         }
         write(header, kind, entry, snapshot);
     } catch (...) {
@@ -105,6 +114,10 @@ SaveOutcome writeLocked(const DocumentKind& kind, bool isNew, const HeaderEntry&
     step(SaveStep::Written);
     header.commit();
     header.skip(0);
+    // Under the locks still: no row change of the document and no other edit of it runs between
+    // the write and its effect.
+    if (effect.afterWrite)
+        effect.afterWrite();
     header.unlockAll();
     return SaveOutcome::Saved;
 }
@@ -115,7 +128,9 @@ SaveOutcome saveHeader(const DocumentKind& kind, bool isNew, const HeaderEntry& 
                        const std::function<void(SaveStep)>& observer)
 {
     WorkArea& header = data::workspace().currentArea();
-    if (!isNew && header.fieldValue(fields::DATA).date().year() != entry.date.year()) {
+    // A number counted per year belongs to its year; a typed number does not.
+    if (!isNew && kind.numbering == Numbering::PerYear &&
+        header.fieldValue(fields::DATA).date().year() != entry.date.year()) {
         data::user().message(bora::ansi(kind.yearMessage));
         return SaveOutcome::YearChanged;
     }

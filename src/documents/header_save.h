@@ -29,7 +29,8 @@ enum class SaveOutcome {
     DiskRefused,    // the disk check showed its message
     OutOfSequence,  // "Data fuori sequenza." was shown
     TooWide,        // "Numero troppo grande.": a value does not fit its field
-    Gone            // the edited document was deleted by another workstation meanwhile
+    Gone,           // the edited document was deleted by another workstation meanwhile
+    Refused         // the kind's edit rule refused the change (its message was shown)
 };
 
 // Points of a save that has passed its checks, for an observer (a workstation that is made to
@@ -54,9 +55,11 @@ enum class SaveStep { Locked, Appended, Numbered, Written };
 //    sequenza." shown.
 // 6. Adding: DBAPP, CODICE from NEXTCODE, NUMERO from PROSNUM under the lock (kinds whose number
 //    is typed have it among entry.fields). Editing: the record is locked and read afresh; one
-//    another workstation deleted meanwhile is not recalled (kDocumentGone, Gone).
+//    another workstation deleted meanwhile is not recalled (kDocumentGone, Gone). Kinds with an
+//    edit rule (DocumentKind::headerEdit) have it decide now, from the values just read: its
+//    refusal releases the locks (Refused).
 // 7. DATA, the counterpart, entry.fields and, when copied, the counterpart's data are written,
-//    committed and read again; all locks are released.
+//    committed and read again; the edit rule's step runs, then all locks are released.
 // Errors of the engine propagate as bora::Error with the table's locks released and an
 // appended record withdrawn.
 [[nodiscard]] SaveOutcome saveHeader(const DocumentKind& kind, bool isNew, const HeaderEntry& entry,

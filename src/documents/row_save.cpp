@@ -8,11 +8,13 @@
 #include "data/access/current_workspace.h"
 #include "data/access/drive_checks.h"
 #include "data/access/table_access.h"
+#include "data/schema/schema.h"
 #include "data/user/user_interface.h"
 #include "dbf/workspace/workspace.h"
 #include "documents/field_widths.h"
 #include "documents/stock_rules.h"
 
+#include <cmath>
 #include <optional>
 
 namespace bora::documents {
@@ -51,6 +53,23 @@ bool stockAllows(const std::optional<StockLine>& old, const RowStock& oldRule, c
         return data::user().question("Scorta insufficiente. Proseguo ugualmente?",
                                      data::UserInterface::Question::OkCancel);
     return true;
+}
+
+// Whether the product's stock after a row that brings goods in still fits GIACENZA: a stock too
+// large for its field would stop the movement after the row is written, half stored.
+bool stockFits(const std::optional<StockLine>& old, const RowStock& oldRule, const RowStock& newRule,
+               const RowEntry& entry)
+{
+    if (newRule.sign <= 0)
+        return true;
+    double after = common::GIACMAGA(entry.product) + entry.quantity;
+    if (old && oldRule.sign > 0 && upperKey(old->product) == upperKey(trimRight(entry.product)))
+        after -= old->quantity;
+    int width = 5;
+    for (const data::FieldSpec& field : data::findTable(data::tables::MAGAZZINO)->fields)
+        if (field.name == fields::GIACENZA)
+            width = field.length;
+    return after < std::pow(10.0, width);
 }
 
 std::vector<std::pair<std::string_view, bora::Value>> writtenFields(WorkArea& row, const RowEntry& entry)
@@ -153,6 +172,7 @@ bool saveRow(const DocumentKind& kind, bool isNew, const DocumentRef& document, 
     const std::uint32_t recno = row.recno();
     // Another workstation may change the row between the check and the lock: the check then runs
     // again with the values read under the lock, which are the ones the stock movement undoes.
+    const HeaderRecordLock headerLock(document, rowsLockHeader(kind));
     for (;;) {
         std::optional<StockLine> old;
         if (!isNew) {
@@ -168,6 +188,10 @@ bool saveRow(const DocumentKind& kind, bool isNew, const DocumentRef& document, 
         const RowStock newRule = stockOf(kind, header, entry.product);
         if (newRule.checked && newRule.sign < 0 && !stockAllows(old, oldRule, entry))
             return false;
+        if (!stockFits(old, oldRule, newRule, entry)) {
+            data::user().message("Numero troppo grande.");
+            return false;
+        }
         const Write written = writeLocked(kind, isNew, document, old, values);
         if (written == Write::Refused) {
             if (gone)

@@ -39,7 +39,9 @@ inline constexpr std::string_view kRowGone = "La riga è stata cancellata da un'
 // 2. The stock check of rows the kind's rule checks: the product's stock (GIACMAGA, through
 //    MAGAZZINO_), plus the row's old quantity when the product stays the same, less the new
 //    quantity, below 0 gives "Giacenza insufficiente."; below the reorder level (SCORMAGA) asks
-//    "Scorta insufficiente. Proseguo ugualmente?".
+//    "Scorta insufficiente. Proseguo ugualmente?". A row that brings goods in whose product's
+//    stock would no longer fit its field: "Numero troppo grande.". Kinds whose rows follow the
+//    header (rowsLockHeader) hold the header's record lock from here to the end.
 // 3. Adding: DBAPP, then under that lock the document must still be stored (else kDocumentGone
 //    and the record is withdrawn); CODICE from NEXTCODE, the link field, the kind's new-row
 //    values. Editing: the row is locked and read afresh; a row deleted meanwhile is recalled only

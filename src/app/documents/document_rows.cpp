@@ -138,11 +138,14 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
     // keeps the row's own price and discount.
     auto loadProduct = [customerCode, &counterpart](MasterRecord& c) {
         const std::string product = c.trimmed(fields::PRODOTTO);
-        c[fields::DESCRIZ] = bora::Value(common::DESCMAGA(product));
-        c[fields::UNITA] = bora::Value(common::UNITMAGA(product));
+        c[fields::DESCRIZ] = bora::Value(counterpart.description ? counterpart.description(customerCode, product)
+                                                                 : common::DESCMAGA(product));
+        c[fields::UNITA] = bora::Value(counterpart.unit ? counterpart.unit(customerCode, product)
+                                                        : common::UNITMAGA(product));
         c[fields::PREZZO] = bora::Value(counterpart.price(customerCode, product));
         c[fields::SCONTO] = bora::Value(counterpart.discount(customerCode, product));
-        c[fields::ALIQIVA] = bora::Value(common::IVAMAGA(product));
+        c[fields::ALIQIVA] = bora::Value(counterpart.rate ? counterpart.rate(customerCode, product)
+                                                          : common::IVAMAGA(product));
     };
     const bool productsOnly = m_spec.productsOnly;
     std::vector<EditorField> controls{

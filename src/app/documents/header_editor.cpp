@@ -43,6 +43,14 @@ bool sameValue(const bora::Value& a, const bora::Value& b)
            common::lookup::numberOf(a) == common::lookup::numberOf(b);
 }
 
+// A typed number takes as many digits as its field holds: "@Z 9999999999" for ten.
+std::string typedNumberPicture(WorkArea& header)
+{
+    const auto index = header.fieldIndex(fields::NUMERO);
+    const int width = index ? header.field(*index).length : 5;
+    return "@Z " + std::string(static_cast<std::size_t>(width), '9');
+}
+
 } // namespace
 
 bool DocumentWindows::editHeader(bool add, QWidget* parent) const
@@ -85,9 +93,11 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
     auto paymentOfCounterpart = [&counterpart](MasterRecord& c) {
         c[fields::PAGAMENTO] = bora::Value(counterpart.paymentTerms(c.trimmed(counterpart.headerField)));
     };
+    const std::string numberPicture = typedNumberPicture(area);
     std::vector<EditorField> controls{
         numbered ? EditorField{.id = 101, .field = fields::NUMERO, .disabled = true}
-                 : EditorField{.id = 101, .field = fields::NUMERO, .picture = "@Z 99999", .valid = common::isFilled},
+                 : EditorField{.id = 101, .field = fields::NUMERO, .picture = numberPicture,
+                               .valid = common::isFilled},
         {.id = 102, .field = fields::DATA, .valid = common::isFilled, .left = renumber},
         {.id = 103, .field = counterpart.headerField, .valid = common::isFilled, .changed = paymentOfCounterpart,
          .lookup = LookupList{104, counterpart.table, counterpart.index, counterpart.nameField, true}},

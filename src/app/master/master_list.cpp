@@ -102,7 +102,10 @@ private:
         onButton(kDelete, [this] { remove(); });
         if (m_spec.search)
             onButton(searchButton(), [this] { search(); });
-        onButton(printButton(), [this] { print(); });
+        // A window that prints nothing may leave the button out of its template (the rows of a
+        // supplier invoice); one whose print is not built yet shows it greyed.
+        if (m_spec.printAction || !m_spec.print.columns.empty() || kit::controlById(m_dialog, printButton()))
+            onButton(printButton(), [this] { print(); });
         if (m_spec.extra)
             onButton(extraButton(), [this] {
                 m_spec.extra(&m_dialog);
