@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev libxkbcommon-x11-dev
-  libzip-dev zlib1g-dev
+  libzip-dev zlib1g-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
   python3-dbf poppler-utils zip unzip
   xvfb xauth xdotool imagemagick

@@ -205,6 +205,72 @@ TEST_F(Customers, DuplicateInAnyCaseRenameByCaseAndListPrint)
     EXPECT_EQ(lines[3], "ROSSI Parma");
 }
 
+// The electronic-invoice data of a stored customer: its own dialog from the editor (not offered
+// while adding, when there is no customer yet), kept beside the customer by code and name, and
+// following the customer when it is renamed.
+TEST_F(Customers, ElectronicInvoiceDataFromTheEditorFollowTheCustomer)
+{
+    customers({"Rossi", "Bianchi"});
+    ScriptedUser user;
+    user.expectDialog("CLIENTI", [](QDialog& list) {
+        press(list, 202);
+        selectRow(list, "Rossi");
+        press(list, 203);
+        press(list, 201);
+    });
+    user.expectDialog("CLIENTE", "Aggiungi", [](QDialog& d) {
+        EXPECT_FALSE(enabled(d, 203));
+        press(d, 202);
+    });
+    user.expectDialog("CLIENTE", "Modifica", [](QDialog& d) {
+        EXPECT_TRUE(enabled(d, 203));
+        typeInto(d, 101, "Rossi Spa");
+        press(d, 203);
+        press(d, 201);
+    });
+    user.expectDialog("CLIENTEFE", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Fattura elettronica");
+        typeInto(d, 101, "UFXYZ1");
+        typeInto(d, 102, "rossi@pec.it");
+        typeInto(d, 103, "IT");
+        tick(d, 106, true);
+        press(d, 201);
+    });
+    CLIENTI();
+    EXPECT_TRUE(user.done());
+    const auto stored = records("CLIENTIFE");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("CODICE"), "         1");
+    EXPECT_EQ(stored[0].at("CLIENTE"), "Rossi Spa") << "renamed with its customer";
+    EXPECT_EQ(stored[0].at("CODDEST"), "UFXYZ1");
+    EXPECT_EQ(stored[0].at("PEC"), "rossi@pec.it");
+    EXPECT_EQ(stored[0].at("NAZIONE"), "IT");
+    EXPECT_EQ(stored[0].at("PA"), "T");
+    EXPECT_EQ(stored[0].at("SPLIT"), "F");
+
+    // Opened again, the dialog shows what was saved; a change updates the one record.
+    ScriptedUser again;
+    again.expectDialog("CLIENTI", [](QDialog& list) {
+        selectRow(list, "Rossi Spa");
+        press(list, 203);
+        press(list, 201);
+    });
+    again.expectDialog("CLIENTE", "Modifica", [](QDialog& d) {
+        press(d, 203);
+        press(d, 202);
+    });
+    again.expectDialog("CLIENTEFE", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), "UFXYZ1");
+        typeInto(d, 101, "UFABC2");
+        press(d, 201);
+    });
+    CLIENTI();
+    EXPECT_TRUE(again.done());
+    const auto updated = records("CLIENTIFE");
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0].at("CODDEST"), "UFABC2");
+}
+
 bool sameBitmap(const QVariant& cell, const char* name)
 {
     return cell.value<QPixmap>().toImage() == bora::kit::bitmapResource(name).toImage();

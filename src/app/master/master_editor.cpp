@@ -13,6 +13,7 @@
 #include "data/access/table_access.h"
 #include "data/schema/schema_names.h"
 #include "dbf/expr/text_case.h"
+#include "dbf/workspace/area_guard.h"
 #include "kit/messages/popmsg.h"
 #include "kit/text/text_codec.h"
 
@@ -194,7 +195,20 @@ bool runMasterEditor(const MasterEditorSpec& spec, bool add, QWidget* parent)
     MasterRecord copies = workingCopies(spec, add ? nullptr : &area);
     return runEditor({.resource = spec.resource,
                       .newRecord = add,
-                      .setup = [&](kit::Dialog& dialog) { bindEditorFields(dialog, spec.fields, copies); },
+                      .setup =
+                          [&](kit::Dialog& dialog) {
+                              bindEditorFields(dialog, spec.fields, copies);
+                              for (const EditorButton& button : spec.buttons) {
+                                  kit::Control& control = dialog.define(button.id);
+                                  control.bWhen = [add] { return !add; };
+                                  control.onClick = [&area, recno, &dialog, &button](kit::Control&) {
+                                      dbf::workspace::AreaGuard guard(data::workspace());
+                                      data::workspace().select(area.number());
+                                      area.goTo(recno);
+                                      button.click(area, &dialog);
+                                  };
+                              }
+                          },
                       .save = [&] { return saveMasterRecord(spec, copies, add, recno); },
                       .parent = parent});
 }

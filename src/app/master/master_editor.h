@@ -46,6 +46,14 @@ struct DuplicateCheck {
     std::string_view message;
 };
 
+// A button of the editor beyond "Conferma" and "Annulla", enabled only when a stored record is
+// modified: its action receives the table's area on that record (as stored, not as edited) and the
+// dialog as parent.
+struct EditorButton {
+    int id;
+    std::function<void(dbf::workspace::WorkArea& stored, QWidget* dialog)> click;
+};
+
 struct MasterEditorSpec {
     QString resource;                       // dialog template
     std::string_view table;                 // the shown table (current work area)
@@ -61,6 +69,7 @@ struct MasterEditorSpec {
     // new record: blank with its CODICE): fixed fields of a new record, rules that compare the
     // copies with the stored values.
     std::function<void(dbf::workspace::WorkArea&, MasterRecord&, bool isNew)> beforeWrite{};
+    std::vector<EditorButton> buttons{};
 };
 
 // Defines and binds the controls of fields to their copies in copies (pictures, rules, enabling,

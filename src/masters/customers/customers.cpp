@@ -7,6 +7,7 @@
 #include "app/master/delete_with_rows.h"
 #include "common/lookups/choice_lists.h"
 #include "common/lookups/product_lookups.h"
+#include "masters/customers/customer_einvoice.h"
 #include "data/schema/schema_names.h"
 #include "masters/shared/price_list_layout.h"
 
@@ -98,6 +99,14 @@ const app::MasterEditorSpec& editorSpec()
         .fields = customerFields(),
         .nameField = fields::CLIENTE,
         .duplicates = {{"", "Cliente già presente."}},
+        // A renamed customer keeps its electronic-invoice data, kept by code and name.
+        .beforeWrite =
+            [](dbf::workspace::WorkArea& stored, app::MasterRecord& copies, bool isNew) {
+                if (!isNew)
+                    renameEinvoiceData(stored.fieldValue(fields::CODICE).text(),
+                                       stored.fieldValue(fields::CLIENTE).text(), copies.padded(fields::CLIENTE));
+            },
+        .buttons = {{203, [](dbf::workspace::WorkArea& stored, QWidget* dialog) { CLIENTEFE(stored, dialog); }}},
     };
     return spec;
 }

@@ -14,6 +14,7 @@
 #include "data/schema/extension_tables.h"
 #include "data/schema/schema.h"
 #include "kit/dialogs/modal.h"
+#include "utils/parameters/firm_data.h"
 
 #include <string>
 
@@ -29,6 +30,7 @@ constexpr std::string_view kRatePicture = "@Z 99%";
 constexpr int kSender = 101;
 constexpr int kRate = 102;
 constexpr int kSummaries = 103;
+constexpr int kFirmData = 104;
 
 // The values the dialog edits.
 struct Settings {
@@ -52,6 +54,7 @@ bool editSettings(Settings& settings, QWidget* parent)
     app::bindField(d, kSender, kit::bindTo(settings.sender), {.valid = notEmpty});
     app::bindField(d, kRate, kit::bindTo(settings.rate), {.picture = kRatePicture});
     app::bindField(d, kSummaries, kit::bindTo(settings.summaries));
+    d.define(kFirmData).onClick = [&d](kit::Control&) { DATIAZIENDA(&d); };
     app::defineConfirmCancel(d);
     app::applyWhens(d);
     d.bValid = [&d] { return app::VALID(d, true); };

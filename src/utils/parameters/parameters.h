@@ -13,7 +13,8 @@ namespace bora::utils {
 // it. Check box 103 is the firm's option that lets invoices and credit notes print their VAT
 // summary and invoices their due date; it is kept in the program's own table OPZIONI (PARAMETRI
 // keeps its structure), saved on the same confirmation. Cancelling after a change asks "Annullo
-// le modifiche?". The tables are closed and the previous work area selected again at the end,
+// le modifiche?". Button 104 "Dati azienda..." opens the firm's data for electronic invoices
+// (DATIAZIENDA), saved on that dialog's own confirmation. The tables are closed and the previous work area selected again at the end,
 // also when an error interrupts the operation (the error handler has shown it by then).
 void PARAMETRI(QWidget* parent = nullptr);
 

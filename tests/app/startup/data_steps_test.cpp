@@ -58,7 +58,7 @@ TEST_F(DataSteps, StartOnEmptyFolderCreatesTheArchivesAndTheEndClosesEverything)
     test::ScriptedUser silent;
     EXPECT_TRUE(actionRegistry().has(MenuAction::ArchiveMaintenance));
     ASSERT_TRUE(m_steps.runShownSteps());
-    EXPECT_EQ(fileCount(), 23u + 1u + 22u + 24u); // tables, the program's options, memo files, index files
+    EXPECT_EQ(fileCount(), 23u + 6u + 22u + 24u); // tables, the program's own tables, memo files, index files
 
     data::DBOPEN(true, {}, std::string(data::tables::CLIENTI));
     std::ofstream(data::viewIndexFile(1)) << "x";
@@ -67,7 +67,7 @@ TEST_F(DataSteps, StartOnEmptyFolderCreatesTheArchivesAndTheEndClosesEverything)
     m_steps.runEndSteps();
     EXPECT_EQ(data::workspace().current(), nullptr);
     EXPECT_EQ(data::workspace().currentNumber(), 1);
-    EXPECT_EQ(fileCount(), 23u + 1u + 22u + 24u + 1u);
+    EXPECT_EQ(fileCount(), 23u + 6u + 22u + 24u + 1u);
     EXPECT_TRUE(stdfs::exists("\x7FVIEW1_2.NTX"));
 }
 

@@ -158,6 +158,52 @@ TEST_F(Parameters, TheSummaryOptionIsSavedBesideTheSettings)
     other.closeAll();
 }
 
+// Button 104 opens "Dati azienda", saved on its own confirmation into the one record of the
+// program's own table AZIENDA (made when missing); opened again it shows what was saved.
+TEST_F(Parameters, FirmDataHaveTheirOwnDialog)
+{
+    {
+        ScriptedUser user;
+        user.expectDialog("PARAMETRI", [](QDialog& d) { press(d, 104); press(d, 202); });
+        user.expectDialog("AZIENDA", [](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Dati azienda");
+            typeInto(d, 101, "01234567897");
+            typeInto(d, 103, "Ditta Rossi Srl");
+            typeInto(d, 104, "Via Roma 1");
+            typeInto(d, 105, "43100");
+            typeInto(d, 106, "Parma");
+            typeInto(d, 107, "PR");
+            typeInto(d, 108, "IT");
+            test::pickEntry(d, 109, "RF01");
+            typeInto(d, 113, "01234567897");
+            press(d, 201);
+        });
+        PARAMETRI();
+        EXPECT_TRUE(user.done());
+    }
+    const auto firm = [] {
+        dbf::workspace::Workspace other;
+        auto& area = other.open(data::tableFileName("AZIENDA"));
+        std::vector<std::string> result;
+        for (area.goTop(); !area.eof(); area.skip(1))
+            result.push_back(area.fieldValue("PARTIVA").text() + "|" + area.fieldValue("REGIME").text() + "|" +
+                             area.fieldValue("COMUNE").text().substr(0, 5) + "|" + area.fieldValue("TRASMID").text());
+        return result;
+    };
+    EXPECT_EQ(firm(), (std::vector<std::string>{"01234567897|RF01|Parma|01234567897     "}));
+    EXPECT_TRUE(records().empty()) << "the parameters were not confirmed";
+    ScriptedUser user;
+    user.expectDialog("PARAMETRI", [](QDialog& d) { press(d, 104); press(d, 202); });
+    user.expectDialog("AZIENDA", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 103).trimmed(), "Ditta Rossi Srl");
+        test::pickEntry(d, 109, "RF02");
+        press(d, 201);
+    });
+    PARAMETRI();
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(firm(), (std::vector<std::string>{"01234567897|RF02|Parma|01234567897     "}));
+}
+
 TEST(ParametersAction, IsTheActionOfItsMenuItem)
 {
     registerParametersAction();
