@@ -5,6 +5,7 @@
 #include "utils/backup/zip_archive.h"
 
 #include "core/ansi.h"
+#include "app/startup/cleanup.h"
 #include "data/access/current_workspace.h"
 #include "data/access/data_folder.h"
 #include "data/access/orders.h"
@@ -18,7 +19,10 @@
 #include "support/scripted_user.h"
 
 #include <QDate>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <QProcess>
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +41,12 @@ const QString kExtractionFailed = bora::test::qt(bora::ansi("Si è verificato un
 
 // The files a restore replaces in these tests, in the archive's order.
 const std::vector<std::string> kSaved = {"CLIENTI.DBF", "CLIENTI.DBT", "FORNITORI.DBF", "FORNITORI.DBT"};
+
+// A saving workstation, to be stopped from outside.
+class SavingStation : public bora::test::ChildProcess {
+public:
+    explicit SavingStation(const QString& archive) : ChildProcess(BORA_BACKUP_STATION, {"save", archive}) {}
+};
 
 // A restoring workstation that stops right after a step of the restore's switch.
 class RestoringStation : public bora::test::ChildProcess {
@@ -394,6 +404,48 @@ TEST_F(Backup, SaveWaitsForAWriterAndLeavesNothingBehindAcrossFileSystems)
               "None\n");
     EXPECT_TRUE(restoreFrom("copia.zip"));
     EXPECT_EQ(customers(), (std::vector<std::string>{"BIANCHI", "ROSSI"}));
+}
+
+TEST_F(Backup, SaveStoppedWhileCompressingLeavesOnlyItsWorkFolderWhichTheNextStartRemoves)
+{
+    // Enough records for the compression to take a while.
+    {
+        auto& ws = data::workspace();
+        auto& area = ws.open(std::string(data::tables::MAGAZZINO), {"", false, false});
+        for (int i = 0; i < 60000; ++i) {
+            area.append();
+            area.putField(data::fields::CODICE, bora::Value(std::to_string(i)));
+        }
+        area.commit();
+        ws.close(area.number());
+    }
+    QTemporaryDir temp;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    setenv("TMPDIR", temp.path().toUtf8().constData(), 1);
+    SavingStation station("copia.zip");
+    // Stopped once libzip writes its temporary archive in the work folder.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool compressing = false;
+    while (!compressing && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& folder : stdfs::directory_iterator(temp.path().toStdString()))
+            for (const auto& file : stdfs::directory_iterator(folder.path()))
+                compressing = compressing || file.path().filename().string().starts_with("ARCHIVIO.ZIP.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    station.kill();
+    if (saved)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_TRUE(compressing);
+    EXPECT_FALSE(stdfs::exists("copia.zip"));
+    for (const auto& entry : stdfs::directory_iterator("."))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("copia.zip")) << entry.path();
+
+    app::startup::cleanupTemporaryFiles(path(), temp.path().toStdString());
+    for (const auto& entry : stdfs::directory_iterator(temp.path().toStdString()))
+        EXPECT_NE(entry.path().filename().string().front(), '\x7f') << entry.path();
 }
 
 TEST_F(Backup, RestoreStoppedAnywhereEndsWithTheOldOrTheNewFilesAtTheNextStart)
