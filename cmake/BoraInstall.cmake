@@ -2,6 +2,8 @@
 # What `cmake --install` puts where, and the Debian package made from it (scripts/package.sh).
 #   bin/bora                         the launcher: makes and enters the data folder, starts the program
 #   libexec/bora/bora                the program (dialogs and bitmaps are compiled into it)
+#   libexec/bora/fatturapa/          the official electronic-invoice schema (unchanged), read beside
+#                                    the program to validate every file it writes
 #   share/applications, share/metainfo, share/icons/hicolor   the desktop entry, AppStream data, icon
 #   share/man/man1/bora.1.gz, share/doc/bora/{copyright,changelog.gz}
 # Every path is relative to the install prefix: nothing of the build tree is compiled in, and the
@@ -15,6 +17,7 @@ set(BORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/bora)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS bora RUNTIME DESTINATION ${BORA_PROGRAM_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/fatturapa/ DESTINATION ${BORA_PROGRAM_DIR}/fatturapa)
 
 file(RELATIVE_PATH BORA_PROGRAM_FROM_LAUNCHER
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${BORA_PROGRAM_DIR}/bora)
