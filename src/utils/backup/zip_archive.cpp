@@ -16,6 +16,7 @@
 #include "data/fs/file_system.h"
 #include "data/schema/schema.h"
 #include "dbf/io/file.h"
+#include "dbf/memo/fpt_format.h"
 #include "dbf/table/dbf_header.h"
 #include "dbf/table/dbf_table.h"
 #include "kit/messages/popmsg.h"
@@ -26,6 +27,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -289,6 +291,55 @@ bool restore(zip_t* archive, const std::vector<Entry>& entries)
     return ready || extractionFailed();
 }
 
+// The first bytes of an entry (fewer when it is shorter or cannot be read).
+std::string entryStart(zip_t* archive, const Entry& entry, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
+    if (!in)
+        return {};
+    const zip_int64_t n = zip_fread(in, bytes.data(), size);
+    zip_fclose(in);
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return bytes;
+}
+
+std::uint64_t littleEndian(const std::string& bytes, std::size_t offset, std::size_t size)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+std::uint64_t bigEndian(const std::string& bytes, std::size_t offset, std::size_t size)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// Whether the size an entry declares fits what its own header says it holds: a table its counted
+// records (one more that a stopped writer left uncounted and the end mark allowed), a memo file
+// its used blocks (in either memo layout, one memo of the longest kind beyond them allowed). An
+// archive made to fill the disk with what no table holds is refused before anything is written.
+bool sizeFitsHeader(zip_t* archive, const Entry& entry)
+{
+    const std::string start = entryStart(archive, entry, 512);
+    if (isTableFile(entry.name)) {
+        if (start.size() < 12)
+            return entry.size == start.size();
+        const std::uint64_t recordLength = littleEndian(start, 10, 2);
+        return entry.size <= littleEndian(start, 8, 2) + littleEndian(start, 4, 4) * recordLength + recordLength + 1;
+    }
+    if (start.size() < 8)
+        return entry.size == start.size();
+    const std::uint64_t fpt = bigEndian(start, 0, 4) * bigEndian(start, 6, 2);
+    const std::uint64_t dbt = littleEndian(start, 0, 4) * 512;
+    return entry.size <= std::max(fpt, dbt) + dbf::memo::kMaxMemoLength + 2 * 65536;
+}
+
 // The room the entries need in the data folder, checked before anything is written
 // ("Spazio su disco insufficiente." when it is not there).
 bool roomFor(const std::vector<Entry>& entries)
@@ -476,7 +527,15 @@ bool UNZIP(const std::string& archive)
         return extractionFailed();
     bool told = false;
     const std::optional<std::vector<Entry>> entries = entriesOf(zip, told);
-    const bool restored = !entries ? (!told && extractionFailed()) : roomFor(*entries) && restore(zip, *entries);
+    bool restored = false;
+    if (!entries)
+        restored = !told && extractionFailed();
+    else if (roomFor(*entries)) {
+        bool fit = true;
+        for (std::size_t i = 0; fit && i < entries->size(); ++i)
+            fit = sizeFitsHeader(zip, (*entries)[i]);
+        restored = fit ? restore(zip, *entries) : extractionFailed();
+    }
     zip_discard(zip);
     return restored;
 }

@@ -27,7 +27,10 @@ namespace bora::utils {
 //   restore's journal, a lock file, the upgrade's "TEMPDBF_" or a temporary name, among them) is
 //   refused whole with "Il file X dell'archivio non è un file di dati.";
 // - when the data folder has less free space than the entries declare, "Spazio su disco
-//   insufficiente." and nothing is written; no entry is written beyond the size it declares;
+//   insufficiente." and nothing is written; an entry that declares more than its own header says
+//   it holds (a table's counted records, a memo file's used blocks, with the slack a stopped
+//   writer can leave) is refused before anything is written; no entry is written beyond the size
+//   it declares;
 // - every table of the schema present in the data folder is first opened exclusively (waiting
 //   behind "Spegnere tutti i terminali..." while other workstations have it open);
 // - the entries are extracted into a folder of their own under their upper-case names, every

@@ -553,6 +553,23 @@ TEST_F(Backup, HostileArchivesAreToldAndTheDataFolderStaysAsItWas)
     stdfs::remove("bomb.zip");
     EXPECT_EQ(contents(), before);
 
+    // Entries that declare honestly more than their own headers say they hold: a table with a
+    // megabyte after its records, a memo file of zeros (no block used) beyond the longest memo.
+    stdfs::create_directory("ostili");
+    run("/usr/bin/python3", {"-c",
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('CLIENTI.DBF', open('CLIENTI.DBF', 'rb').read() + bytes(1 << 20))\n"
+        "z.close()\n"
+        "z = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('CLIENTI.DBT', bytes(65 << 20))\n"
+        "z.close()\n", "ostili/padded.zip", "ostili/zeros.zip"});
+    for (const char* archive : {"ostili/padded.zip", "ostili/zeros.zip"}) {
+        SCOPED_TRACE(archive);
+        EXPECT_FALSE(restoreFrom(archive, kExtractionFailed));
+        EXPECT_EQ(contents(), before);
+    }
+
     // An entry that inflates beyond what it declares: no more than declared is written.
     run("/usr/bin/python3", {"-c",
         "import sys, struct, zipfile\n"
