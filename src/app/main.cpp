@@ -20,6 +20,7 @@
 #include "masters/products/products.h"
 #include "masters/services/services.h"
 #include "masters/suppliers/suppliers.h"
+#include "purchases/delivery_notes/supplier_notes.h"
 #include "purchases/invoices/supplier_invoices.h"
 #include "sales/credit_notes/credit_notes.h"
 #include "sales/delivery_notes/delivery_notes.h"
@@ -79,6 +80,7 @@ void registerActions()
     bora::sales::invoices::registerInvoicesAction();
     bora::sales::credit_notes::registerCreditNotesAction();
     bora::purchases::invoices::registerSupplierInvoicesAction();
+    bora::purchases::delivery_notes::registerSupplierNotesAction();
     bora::journal::registerJournalEntriesAction();
     bora::journal::registerJournalPrintAction();
 }

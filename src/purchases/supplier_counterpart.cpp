@@ -23,4 +23,11 @@ documents::RowStock goodsComeIn(dbf::workspace::WorkArea& header, std::string_vi
     return {.sign = 1.0, .checked = false};
 }
 
+documents::RowStock receivedGoodsComeIn(dbf::workspace::WorkArea&, std::string_view product)
+{
+    if (isNoProduct(product) || common::TIPOMAGA(product) == kService)
+        return {};
+    return {.sign = 1.0, .checked = false};
+}
+
 } // namespace bora::purchases

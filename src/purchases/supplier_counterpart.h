@@ -44,4 +44,9 @@ inline constexpr documents::Counterpart kSupplier{
 // the warehouse, unchecked.
 [[nodiscard]] documents::RowStock goodsComeIn(dbf::workspace::WorkArea& header, std::string_view product);
 
+// Every row comes in unless the product file holds its name as a service, whatever the supplier:
+// a delivery note offers the supplier's products only, and its supplier may change while it has
+// rows, so what a row moved must not depend on it.
+[[nodiscard]] documents::RowStock receivedGoodsComeIn(dbf::workspace::WorkArea& header, std::string_view product);
+
 } // namespace bora::purchases

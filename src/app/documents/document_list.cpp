@@ -60,6 +60,10 @@ std::vector<kit::BrowseColumn> listColumns(const DocumentWindowsSpec& spec)
     const auto counterpart = [field = kind.counterpart.headerField](WorkArea& area) {
         return kit::BrowseCell{textOf(area.fieldValue(field))};
     };
+    if (!spec.amounts)
+        return {{"NUMERO", 80, Qt::AlignRight, numberCell},
+                {"DATA", 70, Qt::AlignCenter, dateCell<fields::DATA>},
+                {std::string(kind.counterpart.columnTitle), 0, Qt::AlignLeft, counterpart}};
     std::vector<kit::BrowseColumn> columns{
         {"NUMERO", 60, Qt::AlignRight, numberCell},
         {"DATA", 70, Qt::AlignCenter, dateCell<fields::DATA>},
@@ -176,6 +180,7 @@ std::vector<SearchCriterion> searchCriteria(const DocumentWindowsSpec& spec)
                                           {102, bora::Value(bora::Date()), toDateCondition}};
     criteria.insert(criteria.end(), spec.searchCriteria.begin(), spec.searchCriteria.end());
     const auto products = counterpart.products;
+    const bool productsOnly = spec.searchProductsOnly;
     std::vector<SearchCriterion> shared{
         {.id = id, .initial = bora::Value(std::string(35, ' ')),
          .condition = [field = lowerName(counterpart.headerField)](const bora::Value& v) {
@@ -184,8 +189,8 @@ std::vector<SearchCriterion> searchCriteria(const DocumentWindowsSpec& spec)
          .lookup = LookupList{id + 1, counterpart.table, counterpart.index, counterpart.nameField}},
         {.id = id + 2, .initial = bora::Value(std::string(35, ' ')),
          .condition = [rows](const bora::Value& v) { return productClause(v, rows); },
-         .valid = common::isNotHeading,
-         .choices = [products] { return products({}, false); }},
+         .valid = productsOnly ? common::FieldRule(nullptr) : common::isNotHeading,
+         .choices = [products, productsOnly] { return products({}, productsOnly); }},
         {.id = id + 3, .initial = bora::Value(std::string(35, ' ')),
          .condition = [rows](const bora::Value& v) { return descriptionClause(v, rows); }},
     };
@@ -215,6 +220,7 @@ DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
         .print = {},
         .printAction = [this](QWidget*) { print(); },
         .extra = [this](QWidget* parent) { rows(parent); },
+        .printless = !m_spec.amounts,
         .clicks = columnClicks(m_spec),
     };
 }

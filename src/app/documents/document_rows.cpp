@@ -29,8 +29,13 @@ using common::lookup::numberOf;
 using common::lookup::textOf;
 using common::lookup::trimRight;
 
-std::vector<kit::BrowseColumn> rowColumns(double documentRate)
+std::vector<kit::BrowseColumn> rowColumns(double documentRate, bool amounts)
 {
+    if (!amounts)
+        return {{"QUANTITA'", 65, Qt::AlignRight,
+                 [](WorkArea& area) { return kit::BrowseCell{common::NSTR(area.fieldValue(fields::QUANTITA), 5)}; }},
+                {"PRODOTTO", 165, Qt::AlignLeft, textCell<fields::PRODOTTO>},
+                {"UNITA'", 0, Qt::AlignCenter, textCell<fields::UNITA>}};
     auto amount = [documentRate](double documents::RowAmounts::*which) {
         return [documentRate, which](WorkArea& area) {
             return kit::BrowseCell{common::ENSTR(bora::Value(documents::rowAmounts(area, documentRate).*which))};
@@ -65,13 +70,14 @@ DocumentHeader currentHeader(const documents::DocumentKind& kind)
             .number = static_cast<int>(numberOf(area.fieldValue(fields::NUMERO))),
             .date = date.isDate() ? date.date() : bora::Date(),
             .counterpart = textOf(area.fieldValue(kind.counterpart.headerField)),
-            .rate = numberOf(area.fieldValue(fields::ALIQIVA))};
+            // Supplier delivery notes carry no rate.
+            .rate = area.fieldIndex(fields::ALIQIVA) ? numberOf(area.fieldValue(fields::ALIQIVA)) : 0.0};
 }
 
 std::string DocumentWindows::rowsTitle(const DocumentHeader& header) const
 {
     const std::string date = header.date.isEmpty() ? std::string(8, ' ') : header.date.toText();
-    return m_spec.rowsLabel + std::to_string(header.number) + " del " + date + " a " +
+    return m_spec.rowsLabel + std::to_string(header.number) + " del " + date + m_spec.rowsJoin +
            bora::ansiToUtf8(trimRight(header.counterpart));
 }
 
@@ -110,7 +116,7 @@ void DocumentWindows::rows(QWidget* parent) const
     if (data::workspace().currentArea().eof())
         return;
     const DocumentHeader header = currentHeader(m_spec.kind);
-    const std::vector<kit::BrowseColumn> columns = rowColumns(header.rate);
+    const std::vector<kit::BrowseColumn> columns = rowColumns(header.rate, m_spec.amounts);
     MasterListSpec spec = rowsList(header);
     spec.columns = columns;
     runMasterList(spec, parent);
@@ -122,8 +128,10 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
     WorkArea& area = data::workspace().currentArea();
     if (!add && area.eof())
         return false;
-    std::vector<std::string_view> names{fields::QUANTITA, fields::PRODOTTO, fields::DESCRIZ, fields::UNITA,
-                                        fields::PREZZO,   fields::SCONTO,   fields::ALIQIVA};
+    const bool amounts = m_spec.amounts;
+    std::vector<std::string_view> names{fields::QUANTITA, fields::PRODOTTO, fields::DESCRIZ, fields::UNITA};
+    if (amounts)
+        names.insert(names.end(), {fields::PREZZO, fields::SCONTO, fields::ALIQIVA});
     for (const EditorField& f : m_spec.rowFields)
         names.push_back(f.field);
     MasterRecord copies(kind.rowTable, names);
@@ -136,12 +144,14 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
     // A new choice of product brings its description, unit, the customer's price and discount
     // (else the product's price and no discount) and the product's rate; keeping the product
     // keeps the row's own price and discount.
-    auto loadProduct = [customerCode, &counterpart](MasterRecord& c) {
+    auto loadProduct = [customerCode, &counterpart, amounts](MasterRecord& c) {
         const std::string product = c.trimmed(fields::PRODOTTO);
         c[fields::DESCRIZ] = bora::Value(counterpart.description ? counterpart.description(customerCode, product)
                                                                  : common::DESCMAGA(product));
         c[fields::UNITA] = bora::Value(counterpart.unit ? counterpart.unit(customerCode, product)
                                                         : common::UNITMAGA(product));
+        if (!amounts)
+            return;
         c[fields::PREZZO] = bora::Value(counterpart.price(customerCode, product));
         c[fields::SCONTO] = bora::Value(counterpart.discount(customerCode, product));
         c[fields::ALIQIVA] = bora::Value(counterpart.rate ? counterpart.rate(customerCode, product)
@@ -155,19 +165,21 @@ bool DocumentWindows::editRow(const DocumentHeader& header, bool add, QWidget* p
          .changed = loadProduct},
         {.id = 103, .field = fields::DESCRIZ, .valid = common::isFilled, .readOnly = true},
         {.id = 104, .field = fields::UNITA, .disabled = true},
-        {.id = 105, .field = fields::PREZZO, .picture = "@ZE 99,999,999.99", .valid = common::isFilled},
-        {.id = 106, .field = fields::SCONTO, .picture = "@Z 99%"},
-        {.id = 107, .field = fields::ALIQIVA, .picture = "@Z 99%", .disabled = true},
     };
+    if (amounts)
+        controls.insert(controls.end(),
+                        {{.id = 105, .field = fields::PREZZO, .picture = "@ZE 99,999,999.99", .valid = common::isFilled},
+                         {.id = 106, .field = fields::SCONTO, .picture = "@Z 99%"},
+                         {.id = 107, .field = fields::ALIQIVA, .picture = "@Z 99%", .disabled = true}});
     controls.insert(controls.end(), m_spec.rowFields.begin(), m_spec.rowFields.end());
     auto save = [&] {
         documents::RowEntry entry{.quantity = numberOf(copies[fields::QUANTITA]),
                                   .product = copies.padded(fields::PRODOTTO),
                                   .description = textOf(copies[fields::DESCRIZ]),
                                   .unit = copies.padded(fields::UNITA),
-                                  .price = numberOf(copies[fields::PREZZO]),
-                                  .discount = numberOf(copies[fields::SCONTO]),
-                                  .rate = numberOf(copies[fields::ALIQIVA]),
+                                  .price = amounts ? numberOf(copies[fields::PREZZO]) : 0.0,
+                                  .discount = amounts ? numberOf(copies[fields::SCONTO]) : 0.0,
+                                  .rate = amounts ? numberOf(copies[fields::ALIQIVA]) : 0.0,
                                   .own = {}};
         for (const EditorField& f : m_spec.rowFields)
             entry.own.emplace_back(f.field, copies[f.field]);

@@ -54,6 +54,15 @@ struct DocumentWindowsSpec {
     // kind's own fields (each one is written by the save, after PAGAMENTO, in this order).
     std::vector<EditorField> headerFields;
     bool productsOnly = false;            // the row editor offers products, not services
+    // Documents with prices: the list's amount columns and its print, the header's payment
+    // terms (105), the row editor's price, discount and rate (105-107), the rows' amounts. Without
+    // them (supplier delivery notes) the list shows NUMERO (80), DATA and the counterpart, and
+    // its button 206 is the rows window; the rows show quantity, product and unit.
+    bool amounts = true;
+    // What joins the date and the counterpart in the rows window's title.
+    std::string rowsJoin = " a ";
+    // The search's product list offers products only, without headings or a rule.
+    bool searchProductsOnly = false;
     std::string_view printDocument;       // "Stampa lista ordini clienti" (UTF-8)
     std::string printHeading;             // "LISTA ORDINI CLIENTI"
     // Button 206 of the rows window, always enabled (the transfer of order rows into the
@@ -117,7 +126,7 @@ public:
     // The row editor on the rows table of the document (current work area); true when saved.
     bool editRow(const DocumentHeader& header, bool add, QWidget* parent = nullptr) const;
 
-    // The title of a rows window: label, number, " del ", date, " a ", the counterpart.
+    // The title of a rows window: label, number, " del ", date, the join, the counterpart.
     std::string rowsTitle(const DocumentHeader& header) const;
 
 private:

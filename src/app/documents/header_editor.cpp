@@ -62,7 +62,11 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
 
     const documents::Counterpart& counterpart = kind.counterpart;
     const bool numbered = kind.numbering == documents::Numbering::PerYear;
-    std::vector<std::string_view> names{fields::NUMERO, fields::DATA, counterpart.headerField, fields::PAGAMENTO};
+    // Documents without prices have no payment terms: their counterpart is only named.
+    const bool payment = m_spec.amounts;
+    std::vector<std::string_view> names{fields::NUMERO, fields::DATA, counterpart.headerField};
+    if (payment)
+        names.push_back(fields::PAGAMENTO);
     for (const EditorField& f : m_spec.headerFields)
         names.push_back(f.field);
     MasterRecord copies(kind.headerTable, names);
@@ -99,10 +103,12 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
                  : EditorField{.id = 101, .field = fields::NUMERO, .picture = numberPicture,
                                .valid = common::isFilled},
         {.id = 102, .field = fields::DATA, .valid = common::isFilled, .left = renumber},
-        {.id = 103, .field = counterpart.headerField, .valid = common::isFilled, .changed = paymentOfCounterpart,
+        {.id = 103, .field = counterpart.headerField, .valid = common::isFilled,
+         .changed = payment ? std::function<void(MasterRecord&)>(paymentOfCounterpart) : std::function<void(MasterRecord&)>(),
          .lookup = LookupList{104, counterpart.table, counterpart.index, counterpart.nameField, true}},
-        {.id = 105, .field = fields::PAGAMENTO, .valid = common::isFilled, .choices = common::APAGAMENTI},
     };
+    if (payment)
+        controls.push_back({.id = 105, .field = fields::PAGAMENTO, .valid = common::isFilled, .choices = common::APAGAMENTI});
     for (EditorField f : m_spec.headerFields) {
         if (!add && std::find(m_spec.addOnly.begin(), m_spec.addOnly.end(), f.id) != m_spec.addOnly.end())
             f.disabled = true;
@@ -122,7 +128,9 @@ bool DocumentWindows::editHeader(bool add, QWidget* parent) const
     auto save = [&] {
         documents::HeaderEntry entry{.date = dateOf(copies[fields::DATA]),
                                      .counterpart = copies.padded(counterpart.headerField),
-                                     .fields = {{fields::PAGAMENTO, copies[fields::PAGAMENTO]}}};
+                                     .fields = {}};
+        if (payment)
+            entry.fields.emplace_back(fields::PAGAMENTO, copies[fields::PAGAMENTO]);
         for (const EditorField& f : m_spec.headerFields)
             if (written(f))
                 entry.fields.emplace_back(f.field, copies[f.field]);

@@ -92,7 +92,7 @@ private:
 
     int searchButton() const { return m_spec.search ? 205 : 0; }
     int printButton() const { return m_spec.search ? 206 : 205; }
-    int extraButton() const { return printButton() + 1; }
+    int extraButton() const { return m_spec.printless ? printButton() : printButton() + 1; }
 
     void defineButtons()
     {
@@ -104,7 +104,8 @@ private:
             onButton(searchButton(), [this] { search(); });
         // A window that prints nothing may leave the button out of its template (the rows of a
         // supplier invoice); one whose print is not built yet shows it greyed.
-        if (m_spec.printAction || !m_spec.print.columns.empty() || kit::controlById(m_dialog, printButton()))
+        if (!m_spec.printless &&
+            (m_spec.printAction || !m_spec.print.columns.empty() || kit::controlById(m_dialog, printButton())))
             onButton(printButton(), [this] { print(); });
         if (m_spec.extra)
             onButton(extraButton(), [this] {
@@ -183,7 +184,9 @@ private:
     // The buttons that act on the current record work while the grid shows one.
     void enableButtons()
     {
-        std::vector<int> ids{kModify, printButton()};
+        std::vector<int> ids{kModify};
+        if (!m_spec.printless)
+            ids.push_back(printButton());
         if (!m_spec.deleteAlwaysEnabled)
             ids.push_back(kDelete);
         if (m_spec.extra && !m_spec.extraAlwaysEnabled)
@@ -191,7 +194,7 @@ private:
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))
                 button->setEnabled(!m_browse->eof());
-        if (!m_spec.printAction && m_spec.print.columns.empty())
+        if (!m_spec.printless && !m_spec.printAction && m_spec.print.columns.empty())
             if (QWidget* button = kit::controlById(m_dialog, printButton()))
                 button->setEnabled(false);  // a window whose print is not there yet
         if (m_spec.canRemove && !m_browse->eof())

@@ -73,6 +73,8 @@ struct MasterListSpec {
     // unless extraAlwaysEnabled.
     std::function<void(QWidget* parent)> extra{};
     bool extraAlwaysEnabled = false;
+    // The window has no print button: the module's own button takes its number.
+    bool printless = false;
     // Columns with an action of their own; the grid is redrawn around the current record after it.
     std::vector<ColumnClick> clicks{};
 };

@@ -7,6 +7,8 @@
 //   supplier_invoice_station <go-file> rows <invoice> <rounds>
 //       saves every row of the invoice (as listed at the start) <rounds> times, quantity 1, 2,
 //       3...; prints "saved" or "refused" per save.
+//   supplier_invoice_station <go-file> noterows <note> <rounds>
+//       the same on the rows of supplier delivery note number <note>.
 // Prints "ready" once its tables are open, then waits for go-file (given as "-": no wait). Every
 // wait gives up after 60 seconds.
 #include "common/lookups/expression_functions.h"
@@ -20,6 +22,7 @@
 #include "dbf/workspace/workspace.h"
 #include "documents/header_save.h"
 #include "documents/row_save.h"
+#include "purchases/delivery_notes/supplier_note_kind.h"
 #include "purchases/invoices/supplier_invoice_kind.h"
 #include "support/wait_for_file.h"
 
@@ -45,7 +48,7 @@ public:
     void beep(int) override {}
 };
 
-const auto& kind = purchases::invoices::kSupplierInvoices;
+const documents::DocumentKind* kind = &purchases::invoices::kSupplierInvoices;
 
 WorkArea& open(std::string_view table, std::string_view alias, std::string_view index)
 {
@@ -57,10 +60,11 @@ WorkArea& open(std::string_view table, std::string_view alias, std::string_view 
 // The invoice list standing on invoice number (current).
 documents::DocumentRef openList(int number)
 {
+    const std::string_view headers = kind->headerTable;
     open(tables::FORNITORI, common::lookup::kFornitoriAlias, data::indexes::FORNITORI);
     open(tables::LISTFOR, common::lookup::kListforAlias, data::indexes::LISTFOR);
     open(tables::MAGAZZINO, common::lookup::kMagazzinoAlias, data::indexes::MAGAZZINO);
-    WorkArea& header = open(tables::FATTFOR, tables::FATTFOR, data::indexes::FATTFOR);
+    WorkArea& header = open(headers, headers, kind->headerIndexes.front());
     for (header.goTop(); !header.eof() && header.fieldValue(data::fields::NUMERO).number() != number; header.skip(1)) {
     }
     return documents::currentDocument();
@@ -78,7 +82,7 @@ int toggle(int number, int rounds, bool first)
                                            {{data::fields::PAGAMENTO, Value("RIMESSA DIRETTA")},
                                             {data::fields::ACCOMP, Value(accompanying)},
                                             {data::fields::NUMERO, Value(number)}}};
-        if (documents::saveHeader(kind, false, entry) != documents::SaveOutcome::Saved)
+        if (documents::saveHeader(*kind, false, entry) != documents::SaveOutcome::Saved)
             return 1;
         std::cout << "saved" << std::endl;
     }
@@ -87,7 +91,7 @@ int toggle(int number, int rounds, bool first)
 
 int rows(const documents::DocumentRef& invoice, int rounds)
 {
-    WorkArea& area = open(tables::FATTFORD, tables::FATTFORD, data::indexes::FATTFORD);
+    WorkArea& area = open(kind->rowTable, kind->rowTable, kind->rowIndexes.front());
     data::orderSet(area).setScope(Value(invoice.code), Value(invoice.code));
     std::vector<std::uint32_t> recnos;
     for (area.goTop(); !area.eof(); area.skip(1))
@@ -98,7 +102,7 @@ int rows(const documents::DocumentRef& invoice, int rounds)
             const documents::RowEntry entry{.quantity = static_cast<double>(round % 3 + 1), .product = "VITE",
                                             .description = "d", .unit = "PZ", .price = 1, .discount = 0,
                                             .rate = 0, .own = {}};
-            std::cout << (documents::saveRow(kind, false, invoice, entry) ? "saved" : "refused") << std::endl;
+            std::cout << (documents::saveRow(*kind, false, invoice, entry) ? "saved" : "refused") << std::endl;
         }
     return 0;
 }
@@ -116,6 +120,8 @@ int main(int argc, char** argv)
     const std::string go = argv[1], mode = argv[2];
     const int number = std::atoi(argv[3]);
     const int rounds = std::atoi(argv[4]);
+    if (mode == "noterows")
+        kind = &purchases::delivery_notes::kSupplierNotes;
     const documents::DocumentRef invoice = openList(number);
     std::cout << "ready" << std::endl;
     if (go != "-" && !bora::test::waitForFile(go))
@@ -123,7 +129,7 @@ int main(int argc, char** argv)
     int rc = 2;
     if (mode == "toggle" && argc == 6)
         rc = toggle(number, rounds, std::atoi(argv[5]) == 1);
-    else if (mode == "rows")
+    else if (mode == "rows" || mode == "noterows")
         rc = rows(invoice, rounds);
     data::CLOSEALL();
     data::installUserInterface(nullptr);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Several workstations working on one supplier invoice at once, each a process of its own on one
+// Several workstations working on one purchase document at once, each a process of its own on one
 // data folder: "Accompagnatoria" ticked and cleared by two stations, rows saved while the box
-// changes, and a station killed while the box moves the rows' stock.
+// changes, a station killed while the box moves the rows' stock, and two stations saving the rows
+// of one supplier delivery note.
 #include "data/access/table_access.h"
 #include "data/archive/archive_check.h"
 #include "data/schema/schema.h"
@@ -127,6 +128,29 @@ TEST_F(SupplierInvoiceStations, AStationKilledWhileTheBoxMovesStockMovesNothingT
     EXPECT_FALSE(clear.finish(120000).isEmpty());
     EXPECT_EQ(stock(), kStock + loaded - 400);
     for (std::string_view table : {tables::FATTFOR, tables::FATTFORD, tables::MAGAZZINO})
+        expectIndexesEqualTable(table);
+}
+
+// Two workstations save the same 20 rows of one supplier delivery note at once, each with its own
+// quantities: every save takes out what the row held under its lock, so the stock ends holding
+// exactly the rows' final quantities.
+TEST_F(SupplierInvoiceStations, TwoStationsSavingRowsOfOneDeliveryNoteKeepTheStockExact)
+{
+    put(tables::DDTFOR, {{{"NUMERO", Value(31)}, {"DATA", Value(day(3, 3, 2026))}, {"FORNITORE", Value("VERDI")}}});
+    put(tables::DDTFORD, std::vector<Record>(20, {{"DDT", Value(code(1))}, {"QUANTITA", Value(0)},
+                                                  {"PRODOTTO", Value("VITE")}}));
+    const QString go = file("go");
+    Station a({go, "noterows", "31", "5"}), b({go, "noterows", "31", "7"});
+    ASSERT_TRUE(a.ready());
+    ASSERT_TRUE(b.ready());
+    touch(go);
+    for (Station* station : {&a, &b})
+        EXPECT_EQ(station->finish(300000).count("saved"), station == &a ? 100 : 140);
+    int held = 0;
+    for (const auto& row : records(tables::DDTFORD))
+        held += std::stoi(row.at("QUANTITA"));
+    EXPECT_EQ(stock(), kStock + held);
+    for (std::string_view table : {tables::DDTFORD, tables::MAGAZZINO})
         expectIndexesEqualTable(table);
 }
 
