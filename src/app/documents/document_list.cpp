@@ -222,6 +222,7 @@ DocumentWindows::DocumentWindows(DocumentWindowsSpec spec)
         .extra = [this](QWidget* parent) { rows(parent); },
         .printless = !m_spec.amounts,
         .clicks = columnClicks(m_spec),
+        .buttons = m_spec.listButtons,
     };
 }
 

@@ -70,6 +70,8 @@ struct DocumentWindowsSpec {
     std::function<void(const DocumentHeader& document, QWidget* parent)> transfer{};
     // The list's columns after the shared ones.
     std::vector<DocumentColumn> columns{};
+    // The list's own buttons after "&Dettaglio" (208 on).
+    std::vector<ListButton> listButtons{};
     // The search's criteria after the dates (ids from 103 on); the shared ones after them take
     // the following ids.
     std::vector<SearchCriterion> searchCriteria{};

@@ -112,6 +112,11 @@ private:
                 m_spec.extra(&m_dialog);
                 redrawAround();
             });
+        for (const ListButton& button : m_spec.buttons)
+            onButton(button.id, [this, &button] {
+                button.action(&m_dialog);
+                redrawAround();
+            });
     }
 
     void onButton(int id, std::function<void()> action)
@@ -191,6 +196,9 @@ private:
             ids.push_back(kDelete);
         if (m_spec.extra && !m_spec.extraAlwaysEnabled)
             ids.push_back(extraButton());
+        for (const ListButton& button : m_spec.buttons)
+            if (!button.alwaysEnabled)
+                ids.push_back(button.id);
         for (int id : ids)
             if (QWidget* button = kit::controlById(m_dialog, id))
                 button->setEnabled(!m_browse->eof());

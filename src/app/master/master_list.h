@@ -42,6 +42,14 @@ struct ColumnClick {
     std::function<void(QWidget* parent, const kit::BrowseCell& shown)> action;
 };
 
+// A module's own button of a list window: its id in the template, its action, and whether it
+// stays enabled on an empty list (otherwise it is enabled as "&Modifica").
+struct ListButton {
+    int id;
+    std::function<void(QWidget* parent)> action;
+    bool alwaysEnabled = false;
+};
+
 struct MasterListSpec {
     QString resource;               // dialog template: grid 101, buttons from 201
     std::string label;              // title start, "Magazzino - " (UTF-8 text)
@@ -77,6 +85,8 @@ struct MasterListSpec {
     bool printless = false;
     // Columns with an action of their own; the grid is redrawn around the current record after it.
     std::vector<ColumnClick> clicks{};
+    // More buttons of a module after the extra one; the grid is redrawn after each.
+    std::vector<ListButton> buttons{};
 };
 
 // Runs the list window: remembers the current work area, opens the lookup tables and the

@@ -3,6 +3,7 @@
 #include "sales/credit_notes/credit_notes.h"
 
 #include "app/action_registry.h"
+#include "app/einvoice/einvoice_windows.h"
 #include "common/lookups/expression_functions.h"
 #include "common/lookups/lookup_support.h"
 #include "data/schema/schema_names.h"
@@ -34,6 +35,7 @@ const app::DocumentWindows& windows()
                          {.id = 107, .field = fields::NOTE}},
         .printDocument = "Stampa lista note di credito",
         .printHeading = "LISTA NOTE DI CREDITO",
+        .listButtons = app::einvoiceButtons(kCreditNotes, true),
         .rowFields = {{.id = 108, .field = fields::AGENTE,
                        .lookup = app::LookupList{109, tables::AGENTI, indexes::AGENTI, fields::AGENTE}}},
         .documentPrint = app::DocumentPrintSpec{.jobName = "Stampa nota di credito",

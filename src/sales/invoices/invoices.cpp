@@ -3,6 +3,7 @@
 #include "sales/invoices/invoices.h"
 
 #include "app/action_registry.h"
+#include "app/einvoice/einvoice_windows.h"
 #include "common/lookups/expression_functions.h"
 #include "app/master/grid_cells.h"
 #include "common/lookups/lookup_support.h"
@@ -87,6 +88,7 @@ const app::DocumentWindows& windows()
         .transfer = transfer,
         .columns = {{.column = {"P", 16, Qt::AlignCenter, paidCell}, .click = switchPaid},
                     {.column = {"DATA PAG.", 0, Qt::AlignCenter, app::dateCell<fields::DATAPAG>}}},
+        .listButtons = app::einvoiceButtons(kInvoices, false),
         .searchCriteria = {{.id = 103, .initial = bora::Value(false), .condition = overdueClause}},
         .rowFields = {{.id = 108, .field = fields::AGENTE,
                        .lookup = app::LookupList{109, tables::AGENTI, indexes::AGENTI, fields::AGENTE, true}}},
