@@ -3,6 +3,10 @@
 #include "app/einvoice/einvoice_windows.h"
 
 #include "app/dialog/conventions.h"
+#include "app/einvoice/extension_editor.h"
+#include "data/access/extension_records.h"
+#include "data/schema/extension_tables.h"
+#include "documents/einvoice/einvoice_source.h"
 #include "core/ansi.h"
 #include "data/access/current_workspace.h"
 #include "data/access/opened_tables.h"
@@ -143,10 +147,58 @@ void exportPeriod(const documents::DocumentKind& kind, bool creditNote, QWidget*
     say(summary);
 }
 
+void editExemption(bool creditNote, QWidget* parent)
+{
+    WorkArea& header = data::workspace().currentArea();
+    if (header.eof())
+        return;
+    namespace ext = data::extension;
+    namespace fields = data::fields;
+    const std::string tag = einvoice::kindTag(creditNote);
+    const std::string code = header.fieldValue(fields::CODICE).text();
+    const bora::Value dated = header.fieldValue(fields::DATA);
+    const double year = dated.isDate() ? dated.date().year() : 0;
+    const double number = header.fieldValue(fields::NUMERO).number();
+    static const std::vector<ExtensionField> editable{{101, ext::NATURA, einvoice::natureCodes()}, {102, ext::RIFNORMA}};
+    (void)runExtensionEditor(
+        {.resource = QStringLiteral("ESENZIONE"),
+         .table = ext::ESENZIONI,
+         .fields = editable,
+         .key = [=](WorkArea& area) {
+             return data::textIs(area, ext::TIPO, tag) && data::textIs(area, fields::CODICE, code) &&
+                    data::numberIs(area, ext::ANNO, year) && data::numberIs(area, fields::NUMERO, number);
+         },
+         .keyValues = {{std::string(ext::TIPO), bora::Value(tag)}, {std::string(fields::CODICE), bora::Value(code)},
+                       {std::string(ext::ANNO), bora::Value(year)}, {std::string(fields::NUMERO), bora::Value(number)}}},
+        parent);
+}
+
+void editPaymentMode(QWidget* parent)
+{
+    WorkArea& header = data::workspace().currentArea();
+    if (header.eof())
+        return;
+    namespace ext = data::extension;
+    namespace fields = data::fields;
+    const std::string terms = header.fieldValue(fields::PAGAMENTO).text();
+    std::vector<std::string> modes;
+    for (int n = 1; n <= 23; ++n)
+        modes.push_back((n < 10 ? "MP0" : "MP") + std::to_string(n));
+    const std::vector<ExtensionField> editable{{101, fields::PAGAMENTO, {}, true}, {102, ext::MODALITA, modes}};
+    (void)runExtensionEditor({.resource = QStringLiteral("MODIPAG"),
+                              .table = ext::MODIPAG,
+                              .fields = editable,
+                              .key = [terms](WorkArea& area) { return data::textIs(area, fields::PAGAMENTO, terms); },
+                              .keyValues = {{std::string(fields::PAGAMENTO), bora::Value(terms)}}},
+                             parent);
+}
+
 std::vector<ListButton> einvoiceButtons(const documents::DocumentKind& kind, bool creditNote)
 {
     return {{208, [&kind, creditNote](QWidget* parent) { exportCurrentDocument(kind, creditNote, parent); }, false},
-            {209, [&kind, creditNote](QWidget* parent) { exportPeriod(kind, creditNote, parent); }, true}};
+            {209, [&kind, creditNote](QWidget* parent) { exportPeriod(kind, creditNote, parent); }, true},
+            {210, [creditNote](QWidget* parent) { editExemption(creditNote, parent); }, false},
+            {211, [](QWidget* parent) { editPaymentMode(parent); }, false}};
 }
 
 } // namespace bora::app

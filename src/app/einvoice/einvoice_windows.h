@@ -12,7 +12,10 @@
 
 namespace bora::app {
 
-// The two buttons of a list of kind (credit notes when creditNote).
+// The buttons of a list of kind (credit notes when creditNote): 208 and 209 export; 210
+// "Ese&nzione..." edits the exemption (Natura and legal reference) of the current document's 0 %
+// rows, kept by its kind, code, year and number; 211 "Pa&gamento XML..." the payment mode (MP01...)
+// of the current document's payment terms.
 [[nodiscard]] std::vector<ListButton> einvoiceButtons(const documents::DocumentKind& kind, bool creditNote);
 
 // The folder of the official schema: beside the program ("fatturapa"), or BORA_FATTURAPA_DIR.

@@ -56,7 +56,8 @@ bool editValues(const ExtensionEditorSpec& spec, data::ExtensionValues& values, 
     kit::Dialog& d = *dialog;
     d.lModify = false;
     for (const ExtensionField& f : spec.fields) {
-        kit::Control& control = bindField(d, f.id, bindValue(values.at(std::string(f.field))));
+        kit::Control& control =
+            bindField(d, f.id, bindValue(values.at(std::string(f.field))), {.readOnly = f.readOnly});
         if (auto* combo = qobject_cast<QComboBox*>(control.widget()); combo && !f.choices.empty()) {
             combo->clear();
             combo->addItem(QString());
@@ -79,7 +80,13 @@ bool runExtensionEditor(const ExtensionEditorSpec& spec, QWidget* parent)
     if (!data::fs::fileExists(data::tableFileName(spec.table)) && !data::checkExtensionTables())
         return false;
     const data::TableSpec& table = tableSpec(spec.table);
-    data::ExtensionValues values = data::readKeyedRecord(spec.table, spec.key).value_or(blanks(table));
+    std::optional<data::ExtensionValues> stored = data::readKeyedRecord(spec.table, spec.key);
+    if (!stored) {
+        stored = blanks(table);
+        for (const auto& [field, value] : spec.keyValues)
+            stored->insert_or_assign(field, value);
+    }
+    data::ExtensionValues values = std::move(*stored);
     for (;;) {
         if (!editValues(spec, values, parent))
             return false;

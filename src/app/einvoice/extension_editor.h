@@ -20,6 +20,7 @@ struct ExtensionField {
     int id;
     std::string_view field;
     std::vector<std::string> choices{};
+    bool readOnly = false;  // shown, never typed (a key)
 };
 
 struct ExtensionEditorSpec {
@@ -30,8 +31,8 @@ struct ExtensionEditorSpec {
     data::ExtensionValues keyValues;       // written with the fields: the key of a new record
 };
 
-// Shows the dialog on the record with the key (blanks when there is none yet; the table is made
-// first when missing). On "&Conferma" the fields and keyValues are saved under the table's lock
+// Shows the dialog on the record with the key (blanks and keyValues when there is none yet; the
+// table is made first when missing). On "&Conferma" the fields and keyValues are saved under the table's lock
 // (a read-only or full data folder shows the dialog again as typed); cancelling after a change
 // asks "Annullo le modifiche?". True when saved.
 bool runExtensionEditor(const ExtensionEditorSpec& spec, QWidget* parent = nullptr);

@@ -136,6 +136,11 @@ void checkAmounts(Problems& p, const Amounts& amounts)
 
 } // namespace
 
+std::vector<std::string> natureCodes()
+{
+    return {std::begin(kNatures), std::end(kNatures)};
+}
+
 bool validNature(const std::string& nature)
 {
     return std::any_of(std::begin(kNatures), std::end(kNatures), [&](const char* n) { return nature == n; });

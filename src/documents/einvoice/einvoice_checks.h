@@ -16,6 +16,9 @@ namespace bora::documents::einvoice {
 // Every problem found (UTF-8 texts), none when the document can be written.
 [[nodiscard]] std::vector<std::string> checkDocument(const Firm& firm, const Document& document, const Amounts& amounts);
 
+// The exemption codes a 0 % line may carry, in order.
+[[nodiscard]] std::vector<std::string> natureCodes();
+
 // Whether nature is one of N1, N2.1, N2.2, N3.1...N3.6, N4, N5, N6.1...N6.9, N7.
 [[nodiscard]] bool validNature(const std::string& nature);
 

@@ -14,6 +14,7 @@
 #include "support/scripted_user.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace bora::sales::invoices {
 namespace {
@@ -95,6 +96,52 @@ TEST_F(InvoiceExport, APeriodGoesOnPastARefusalAndOneDocumentIsExportedAgainAfte
     EXPECT_TRUE(user.done());
     EXPECT_EQ(files(), (QStringList{"IT01234567897_00001.xml", "IT01234567897_00002.xml"}));
     EXPECT_EQ(records("ESPORTFE").size(), 1u) << "invoice 3 lies outside the period, invoice 2 was refused";
+}
+
+// A credit note with a 0 % row is refused until its exemption is given; the payment mode of its
+// terms is recorded once for every document with those terms.
+TEST_F(InvoiceExport, ACreditNoteTakesItsExemptionAndPaymentModeFromItsList)
+{
+    Record note = header(1, "BIANCHI", 5);
+    note["ALIQIVA"] = bora::Value(0.0);
+    put(tables::NOTECLI, {note});
+    Record exempt = row("         1", "NOTA");
+    exempt["ALIQIVA"] = bora::Value(0.0);
+    put(tables::NOTECLID, {exempt});
+    const QString caption = QStringLiteral("Cartella delle fatture elettroniche");
+    ScriptedUser user;
+    user.expectDialog("NOTECLI", [](QDialog& list) {
+        press(list, 208);
+        press(list, 210);
+        press(list, 211);
+        press(list, 208);
+        press(list, 201);
+    });
+    user.expectFolder(caption, out());
+    user.expectMessage(QString::fromUtf8("Nota di credito n. 1 del 05/01/2026 non esportata:\n- Riga 1: aliquota 0 % "
+                                         "senza natura dell'esenzione (N1...N7)"),
+                       ok);
+    user.expectDialog("ESENZIONE", [](QDialog& d) {
+        bora::test::pickEntry(d, 101, QStringLiteral("N2.1"));
+        typeInto(d, 102, "Art. 7-ter DPR 633/72");
+        press(d, 201);
+    });
+    user.expectDialog("MODIPAG", [](QDialog& d) {
+        EXPECT_EQ(shown(d, 101), QStringLiteral("Rimessa diretta"));
+        bora::test::pickEntry(d, 102, QStringLiteral("MP01"));
+        press(d, 201);
+    });
+    user.expectFolder(caption, out());
+    user.expectMessage(QStringLiteral("Scritto il file IT01234567897_00001.xml."), ok);
+    credit_notes::NOTECLI();
+    EXPECT_TRUE(user.done());
+    QFile file(QDir(out()).filePath(QStringLiteral("IT01234567897_00001.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<TipoDocumento>TD04</TipoDocumento>"));
+    EXPECT_TRUE(xml.contains("<Natura>N2.1</Natura>"));
+    EXPECT_TRUE(xml.contains("<RiferimentoNormativo>Art. 7-ter DPR 633/72</RiferimentoNormativo>"));
+    EXPECT_TRUE(xml.contains("<ModalitaPagamento>MP01</ModalitaPagamento>"));
 }
 
 } // namespace
