@@ -142,13 +142,14 @@ ExportResult Exporter::exportDocument(const DocumentKind& kind, bool creditNote,
         path = QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(fileName));
     } while (QFile::exists(path));
     const std::string progressive = fileName.substr(fileName.size() - 9, 5);
-    if (!writeWhole(path, writeInvoiceXml(firm, document, amounts, progressive))) {
-        exports.unlockAll();
-        result.problems.push_back("Impossibile scrivere il file " + path.toStdString());
-        return result;
-    }
+    // The record goes first: a process stopped before the file is written leaves a document that
+    // names a missing file (exported again after the question), never a file sent twice unknown.
+    std::string previousFile;
+    bora::Value previousDate;
     if (recorded != 0) {
         exports.goTo(recorded);
+        previousFile = textOf(exports.fieldValue(ext::FILE));
+        previousDate = exports.fieldValue(fields::DATA);
     } else {
         data::DBAPP();
         exports.putField(ext::TIPO, bora::Value(key.tag));
@@ -159,6 +160,18 @@ ExportResult Exporter::exportDocument(const DocumentKind& kind, bool creditNote,
     exports.putField(ext::FILE, bora::Value(fileName));
     exports.putField(fields::DATA, bora::Value(bora::Date::today()));
     exports.commit();
+    if (!writeWhole(path, writeInvoiceXml(firm, document, amounts, progressive))) {
+        if (recorded != 0) {
+            exports.putField(ext::FILE, bora::Value(previousFile));
+            exports.putField(fields::DATA, previousDate);
+        } else {
+            exports.deleteRecord();
+        }
+        exports.commit();
+        exports.unlockAll();
+        result.problems.push_back("Impossibile scrivere il file " + path.toStdString());
+        return result;
+    }
     exports.unlockAll();
     result.outcome = ExportOutcome::Written;
     result.fileName = fileName;

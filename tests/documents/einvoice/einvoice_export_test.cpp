@@ -126,6 +126,21 @@ TEST_F(EinvoiceExport, ARefusedDocumentWritesNothing)
     EXPECT_EQ(counter(), 0);
 }
 
+// A file that cannot be written leaves no record of the export (the record, written first, is
+// taken back); the progressive it took is not given again.
+TEST_F(EinvoiceExport, AFileThatCannotBeWrittenLeavesNoRecord)
+{
+    invoices(1);
+    ASSERT_TRUE(QDir(out()).removeRecursively());
+    const ExportResult result = exportInvoice(1);
+    EXPECT_EQ(result.outcome, ExportOutcome::Refused);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_TRUE(result.problems[0].starts_with("Impossibile scrivere il file ")) << result.problems[0];
+    EXPECT_TRUE(records("ESPORTFE").empty());
+    ASSERT_TRUE(QDir().mkpath(out()));
+    EXPECT_EQ(exportInvoice(1).fileName, "IT01234567897_00002.xml");
+}
+
 // A deferred invoice names the delivery notes that carried its order rows (TD24).
 TEST_F(EinvoiceExport, ADeferredInvoiceNamesItsDeliveryNotes)
 {
