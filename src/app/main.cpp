@@ -22,6 +22,7 @@
 #include "masters/suppliers/suppliers.h"
 #include "purchases/delivery_notes/supplier_notes.h"
 #include "purchases/invoices/supplier_invoices.h"
+#include "purchases/orders/supplier_orders.h"
 #include "sales/credit_notes/credit_notes.h"
 #include "sales/delivery_notes/delivery_notes.h"
 #include "sales/invoices/invoices.h"
@@ -81,6 +82,7 @@ void registerActions()
     bora::sales::credit_notes::registerCreditNotesAction();
     bora::purchases::invoices::registerSupplierInvoicesAction();
     bora::purchases::delivery_notes::registerSupplierNotesAction();
+    bora::purchases::orders::registerSupplierOrdersAction();
     bora::journal::registerJournalEntriesAction();
     bora::journal::registerJournalPrintAction();
 }

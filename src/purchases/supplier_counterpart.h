@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/lookups/choice_lists.h"
+#include "common/lookups/counterpart_data.h"
 #include "common/lookups/master_lookups.h"
 #include "data/schema/schema_names.h"
 #include "documents/document_kind.h"
@@ -33,6 +34,15 @@ inline constexpr documents::Counterpart kSupplier{
     .rate = &common::IVALISF,
     .codeToStock = true,
 };
+
+// The supplier of the firm's own documents (orders): the header keeps a copy of its name and
+// address (ADATIFOR), offered again when it changed in the supplier register.
+inline constexpr documents::Counterpart kSupplierWithAddress = [] {
+    documents::Counterpart supplier = kSupplier;
+    supplier.data = &common::ADATIFOR;
+    supplier.copiesAddress = true;
+    return supplier;
+}();
 
 // Whether product is a service for the document's supplier: a service of the supplier's price
 // list (SERVLISF), or a name the product file holds as a service, which a stock movement would

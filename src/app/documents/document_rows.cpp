@@ -29,7 +29,7 @@ using common::lookup::numberOf;
 using common::lookup::textOf;
 using common::lookup::trimRight;
 
-std::vector<kit::BrowseColumn> rowColumns(double documentRate, bool amounts)
+std::vector<kit::BrowseColumn> rowColumns(double documentRate, bool amounts, const std::vector<DocumentColumn>& extra)
 {
     if (!amounts)
         return {{"QUANTITA'", 65, Qt::AlignRight,
@@ -41,7 +41,7 @@ std::vector<kit::BrowseColumn> rowColumns(double documentRate, bool amounts)
             return kit::BrowseCell{common::ENSTR(bora::Value(documents::rowAmounts(area, documentRate).*which))};
         };
     };
-    return {
+    std::vector<kit::BrowseColumn> columns{
         {"QUANTITA'", 65, Qt::AlignRight,
          [](WorkArea& area) { return kit::BrowseCell{common::NSTR(area.fieldValue(fields::QUANTITA), 5)}; }},
         {"PRODOTTO", 165, Qt::AlignLeft, textCell<fields::PRODOTTO>},
@@ -55,8 +55,21 @@ std::vector<kit::BrowseColumn> rowColumns(double documentRate, bool amounts)
              const double rate = documents::rowAmounts(area, documentRate).rate;
              return kit::BrowseCell{common::ZSTR(bora::Value(rate), 2)};
          }},
-        {"TOTALE", 0, Qt::AlignRight, amount(&documents::RowAmounts::total)},
+        {"TOTALE", extra.empty() ? 0 : 90, Qt::AlignRight, amount(&documents::RowAmounts::total)},
     };
+    for (const DocumentColumn& column : extra)
+        columns.push_back(column.column);
+    return columns;
+}
+
+// The clicks of the kind's own row columns, numbered after the shared eight.
+std::vector<ColumnClick> rowClicks(const std::vector<DocumentColumn>& extra)
+{
+    std::vector<ColumnClick> clicks;
+    for (std::size_t i = 0; i < extra.size(); ++i)
+        if (extra[i].click)
+            clicks.push_back({static_cast<int>(9 + i), extra[i].click});
+    return clicks;
 }
 
 } // namespace
@@ -116,9 +129,10 @@ void DocumentWindows::rows(QWidget* parent) const
     if (data::workspace().currentArea().eof())
         return;
     const DocumentHeader header = currentHeader(m_spec.kind);
-    const std::vector<kit::BrowseColumn> columns = rowColumns(header.rate, m_spec.amounts);
+    const std::vector<kit::BrowseColumn> columns = rowColumns(header.rate, m_spec.amounts, m_spec.rowColumns);
     MasterListSpec spec = rowsList(header);
     spec.columns = columns;
+    spec.clicks = rowClicks(m_spec.rowColumns);
     runMasterList(spec, parent);
 }
 

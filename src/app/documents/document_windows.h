@@ -75,6 +75,9 @@ struct DocumentWindowsSpec {
     // The search's criteria after the dates (ids from 103 on); the shared ones after them take
     // the following ids.
     std::vector<SearchCriterion> searchCriteria{};
+    // The rows window's columns after the shared eight (TOTALE is then 90 pixels wide), with
+    // their single-click action on the current row (the supplier order row's "E").
+    std::vector<DocumentColumn> rowColumns{};
     // The row editor's controls after 107 (the invoice row's agent); each is written by the save.
     std::vector<EditorField> rowFields{};
     // The header controls that may be changed only while a document is added; an edit shows
