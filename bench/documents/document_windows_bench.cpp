@@ -6,7 +6,8 @@
 // 2. the list print of 10,000 documents with 5 rows each (each printed document summed afresh
 //    from its rows, pages recorded for the preview) against a plain scan of the row table that
 //    reads the same figures of every row once: the ratio print / scan (at most 3).
-// Usage: document_windows_bench [orders|ddt|invoices|notes] (orders when not given).
+// Usage: document_windows_bench [orders|ddt|invoices|notes|supplierinvoices] (orders when not
+// given).
 // Run from any folder: it works in temporary folders (QT_QPA_PLATFORM=offscreen is fine).
 // BENCH_ONLY=list or BENCH_ONLY=print runs one part; BENCH_PLAIN=1 draws the list without its amounts.
 #include "sample_documents.h"
@@ -21,6 +22,8 @@
 #include "kit/dialogs/modal.h"
 #include "kit/print/preview_window.h"
 #include "documents/document_amounts.h"
+#include "purchases/invoices/supplier_invoice_kind.h"
+#include "purchases/invoices/supplier_invoices.h"
 #include "sales/credit_notes/credit_note_kind.h"
 #include "sales/credit_notes/credit_notes.h"
 #include "sales/delivery_notes/delivery_note_kind.h"
@@ -67,6 +70,7 @@ const KindUnderTest kKinds[] = {
     {"ddt", &sales::delivery_notes::kDeliveryNotes, &sales::delivery_notes::windows},
     {"invoices", &sales::invoices::kInvoices, &sales::invoices::windows},
     {"notes", &sales::credit_notes::kCreditNotes, &sales::credit_notes::windows},
+    {"supplierinvoices", &purchases::invoices::kSupplierInvoices, &purchases::invoices::windows},
 };
 
 double millisecondsSince(Clock::time_point start)
@@ -272,7 +276,7 @@ int main(int argc, char** argv)
     const auto tested = std::find_if(std::begin(kKinds), std::end(kKinds),
                                      [name](const KindUnderTest& k) { return k.name == name; });
     if (tested == std::end(kKinds)) {
-        std::fprintf(stderr, "usage: document_windows_bench [orders|ddt|invoices|notes]\n");
+        std::fprintf(stderr, "usage: document_windows_bench [orders|ddt|invoices|notes|supplierinvoices]\n");
         return 2;
     }
     QApplication application(argc, argv);
