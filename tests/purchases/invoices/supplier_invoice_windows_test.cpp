@@ -85,7 +85,8 @@ TEST_F(SupplierInvoiceWindows, BoxTickedAfterwardsLoadsTheGoodsRows)
         press(d, 201);
         EXPECT_TRUE(d.isVisible()) << "the number 0 is refused";
         backTo(d);
-        typeInto(d, 101, "4711");
+        typeInto(d, 101, "47a11");
+        EXPECT_EQ(shown(d, 101), "4711") << "letters are not taken";
         press(d, 201);
     });
     user.expectDropDown("FORNITORI", "VERDI");
