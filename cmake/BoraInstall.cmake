@@ -2,8 +2,8 @@
 # What `cmake --install` puts where, and the Debian package made from it (scripts/package.sh).
 #   bin/bora                         the launcher: makes and enters the data folder, starts the program
 #   libexec/bora/bora                the program (dialogs and bitmaps are compiled into it)
-#   libexec/bora/fatturapa/          the official electronic-invoice schema (unchanged), read beside
-#                                    the program to validate every file it writes
+#   share/bora/fatturapa/            the official electronic-invoice schema (unchanged), which the
+#                                    program finds from its own place to validate every file it writes
 #   share/applications, share/metainfo, share/icons/hicolor   the desktop entry, AppStream data, icon
 #   share/man/man1/bora.1.gz, share/doc/bora/{copyright,changelog.gz}
 # Every path is relative to the install prefix: nothing of the build tree is compiled in, and the
@@ -14,10 +14,15 @@ set(BORA_APP_ID it.bora.Bora)
 set(BORA_PACKAGE_MAINTAINER "The BORA developers <bora@example.org>" CACHE STRING
   "Maintainer of the Debian package (name <address>)")
 set(BORA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/bora)
+set(BORA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/bora)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS bora RUNTIME DESTINATION ${BORA_PROGRAM_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/fatturapa/ DESTINATION ${BORA_PROGRAM_DIR}/fatturapa)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/fatturapa/ DESTINATION ${BORA_DATA_DIR}/fatturapa)
+# The program finds its shared data by this path relative to its own folder.
+file(RELATIVE_PATH BORA_DATA_FROM_PROGRAM
+  ${CMAKE_INSTALL_PREFIX}/${BORA_PROGRAM_DIR} ${CMAKE_INSTALL_PREFIX}/${BORA_DATA_DIR})
+target_compile_definitions(bora_app_einvoice PRIVATE BORA_DATA_FROM_PROGRAM="${BORA_DATA_FROM_PROGRAM}")
 
 file(RELATIVE_PATH BORA_PROGRAM_FROM_LAUNCHER
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${BORA_PROGRAM_DIR}/bora)

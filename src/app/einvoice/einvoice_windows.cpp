@@ -71,7 +71,11 @@ std::string schemaFolder()
     const QByteArray given = qgetenv("BORA_FATTURAPA_DIR");
     if (!given.isEmpty())
         return given.toStdString();
-    return (QCoreApplication::applicationDirPath() + QStringLiteral("/fatturapa")).toStdString();
+    // Beside the program in a build folder; in the shared data folder once installed.
+    const QDir program(QCoreApplication::applicationDirPath());
+    if (program.exists(QStringLiteral("fatturapa")))
+        return program.filePath(QStringLiteral("fatturapa")).toStdString();
+    return QDir::cleanPath(program.filePath(QStringLiteral(BORA_DATA_FROM_PROGRAM "/fatturapa"))).toStdString();
 }
 
 void exportCurrentDocument(const documents::DocumentKind& kind, bool creditNote, QWidget* parent)

@@ -18,7 +18,8 @@ namespace bora::app {
 // of the current document's payment terms.
 [[nodiscard]] std::vector<ListButton> einvoiceButtons(const documents::DocumentKind& kind, bool creditNote);
 
-// The folder of the official schema: beside the program ("fatturapa"), or BORA_FATTURAPA_DIR.
+// The folder of the official schema: BORA_FATTURAPA_DIR when set; else "fatturapa" beside the
+// program (a build folder), else "bora/fatturapa" in the installed program's shared data folder.
 [[nodiscard]] std::string schemaFolder();
 
 // The current document of the current work area (the list's header table): asks "Il documento è
