@@ -3,6 +3,11 @@
 # a lock bug fails fast, and the offscreen Qt platform for GUI tests.
 find_package(GTest REQUIRED)
 
+# The test sources themselves (not the program's code they test) are compiled with less
+# optimisation and line tables only: how fast a test's own code runs does not matter, and a
+# backtrace still names its lines. This halves their compile time.
+set(BORA_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # bora_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>] [QT] [TIMEOUT <s>])
 #   QT: the executable gets the Qt test main (a QApplication, Qt warnings fail the test);
 #   otherwise GoogleTest's own main.
