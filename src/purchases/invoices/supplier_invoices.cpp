@@ -3,6 +3,7 @@
 #include "purchases/invoices/supplier_invoices.h"
 
 #include "app/action_registry.h"
+#include "app/documents/paid_column.h"
 #include "app/master/grid_cells.h"
 #include "common/lookups/lookup_support.h"
 #include "data/access/current_workspace.h"
@@ -21,20 +22,9 @@ using common::lookup::logicalOf;
 
 namespace {
 
-constexpr std::string_view kPaid = "SELECT";
-constexpr std::string_view kUnpaid = "NOSELECT";
-
-kit::BrowseCell paidCell(dbf::workspace::WorkArea& area)
+// The paid column's click: the toggle's outcome is shown by the list's refresh.
+void togglePaid(bool shownPaid)
 {
-    return {.text = {}, .bitmap = std::string(logicalOf(area.fieldValue(fields::PAGATO)) ? kPaid : kUnpaid)};
-}
-
-// The click asks for the state opposite to the one the list showed.
-void switchPaid(QWidget*, const kit::BrowseCell& shown)
-{
-    const bool shownPaid = shown.bitmap.empty()
-                               ? logicalOf(data::workspace().currentArea().fieldValue(fields::PAGATO))
-                               : shown.bitmap == kPaid;
     (void)PAGATO(shownPaid);
 }
 
@@ -60,7 +50,7 @@ const app::DocumentWindows& windows()
                          {.id = 109, .field = fields::NOTE}},
         .printDocument = "Stampa lista fatture fornitori",
         .printHeading = "LISTA FATTURE FORNITORI",
-        .columns = {{.column = {"P", 16, Qt::AlignCenter, paidCell}, .click = switchPaid},
+        .columns = {app::paidColumn(togglePaid),
                     {.column = {"DATA PAG.", 0, Qt::AlignCenter, app::dateCell<fields::DATAPAG>}}},
         // The paid toggle changes DATAPAG, another station's edit ACCOMP: an edit writes each only
         // when the person changed it, so that it does not undo the other's change.

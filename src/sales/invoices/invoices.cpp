@@ -3,6 +3,7 @@
 #include "sales/invoices/invoices.h"
 
 #include "app/action_registry.h"
+#include "app/documents/paid_column.h"
 #include "app/einvoice/einvoice_windows.h"
 #include "common/lookups/expression_functions.h"
 #include "app/master/grid_cells.h"
@@ -26,20 +27,9 @@ using common::lookup::logicalOf;
 
 namespace {
 
-constexpr std::string_view kPaid = "SELECT";
-constexpr std::string_view kUnpaid = "NOSELECT";
-
-kit::BrowseCell paidCell(dbf::workspace::WorkArea& area)
+// The paid column's click: the toggle's outcome is shown by the list's refresh.
+void togglePaid(bool shownPaid)
 {
-    return {.text = {}, .bitmap = std::string(logicalOf(area.fieldValue(fields::PAGATO)) ? kPaid : kUnpaid)};
-}
-
-// The click asks for the state opposite to the one the list showed.
-void switchPaid(QWidget*, const kit::BrowseCell& shown)
-{
-    const bool shownPaid = shown.bitmap.empty()
-                               ? logicalOf(data::workspace().currentArea().fieldValue(fields::PAGATO))
-                               : shown.bitmap == kPaid;
     (void)PAGATO(shownPaid);
 }
 
@@ -86,7 +76,7 @@ const app::DocumentWindows& windows()
         .printDocument = "Stampa lista fatture clienti",
         .printHeading = "LISTA FATTURE CLIENTI",
         .transfer = transfer,
-        .columns = {{.column = {"P", 16, Qt::AlignCenter, paidCell}, .click = switchPaid},
+        .columns = {app::paidColumn(togglePaid),
                     {.column = {"DATA PAG.", 0, Qt::AlignCenter, app::dateCell<fields::DATAPAG>}}},
         .listButtons = app::einvoiceButtons(kInvoices, false),
         .searchCriteria = {{.id = 103, .initial = bora::Value(false), .condition = overdueClause}},
