@@ -85,6 +85,9 @@ public:
     // The last entry whose key, compared over the length of `prefix`, is <= prefix.
     [[nodiscard]] std::optional<KeyEntry> lastAtMost(std::string_view prefix);
     [[nodiscard]] bool contains(const KeyEntry& entry);
+    // Whether entry is missing although no table write is under way, both read as one state of
+    // the file (one lock): a writer between its record and its index update is not taken for damage.
+    [[nodiscard]] bool lacksWithNoWritePending(const KeyEntry& entry);
     // Entries e with from <= e <= to (0 when to < from).
     [[nodiscard]] std::uint64_t countBetween(const KeyEntry& from, const KeyEntry& to);
     [[nodiscard]] std::uint64_t count();

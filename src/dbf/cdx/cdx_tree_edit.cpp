@@ -355,6 +355,19 @@ void CdxIndex::rollForward()
     session.commit();
 }
 
+bool CdxIndex::lacksWithNoWritePending(const KeyEntry& entry)
+{
+    Session session(*this, false);
+    std::uint8_t head[kPageSize];
+    readPage(0, head);
+    if (getU32le(head + kHdrPending) != 0)
+        return false;
+    Path path = descend(entry.key, entry.recno);
+    const Step& s = path.back();
+    return !(s.index < s.node->entries.size() && s.node->entries[s.index].recno == entry.recno &&
+             s.node->entries[s.index].key == entry.key);
+}
+
 CdxIndex::TableAgreement CdxIndex::tableAgreement()
 {
     Session session(*this, false);

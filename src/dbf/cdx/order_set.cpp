@@ -222,7 +222,7 @@ KeyEntry OrderSet::walkedEntry(Order& o, std::uint32_t recno)
         ImageScope scope(m_env, buffer.bytes(), recno);
         accepted = o.accepts(m_env);
     }
-    if (accepted && !o.index().contains(from) && o.index().tableAgreement().pendingWrites == 0)
+    if (accepted && o.index().lacksWithNoWritePending(from))
         throwCorrupt(o.index().path(), 0,
                      "index holds record " + std::to_string(recno) + " under a key its fields do not give");
     return from;
